@@ -1,0 +1,31 @@
+# The two commands of the README, and a few for developers.
+#   make play   install what is missing, build the game and start it
+#   make test   install what the tests need, build them twice (plain and
+#               under ASan + UBSan) and run both
+#   make build  build the release game only: build/release/pipstorm
+
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+# Keep the nested builds quiet about the directories they enter.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: play build test clean
+
+build:
+	@scripts/install-deps.sh build
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build
+	@scripts/play.sh build/release/pipstorm
+
+test:
+	@scripts/install-deps.sh test
+	@cmake --preset test >/dev/null
+	@cmake --build --preset test -j $(JOBS)
+	@ctest --preset test -j $(JOBS)
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+clean:
+	rm -rf build

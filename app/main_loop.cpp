@@ -1,0 +1,119 @@
+#include "app/main_loop.h"
+
+#include <sstream>
+
+#include "app/frame.h"
+#include "app/output.h"
+#include "dice/board.h"
+#include "dice/clock.h"
+#include "dice/moves.h"
+#include "dice/wrap_math.h"
+
+std::int32_t fpsProbeStart = -1;
+std::int32_t fpsProbeFrames = -1;
+
+namespace {
+
+void startProbe(const LoopState& loop) {
+    if (fpsProbeStart == -1) {
+        fpsProbeStart = clockNowMs();
+        fpsProbeFrames = loop.frameCount;
+    }
+}
+
+// Every report disarms the probe, so each press and release is a fresh
+// measurement; a release without a press is ignored.
+void reportProbe(const LoopState& loop) {
+    if (fpsProbeStart == -1) {
+        return;
+    }
+    const std::int32_t elapsedMs = wrapSub(clockNowMs(), fpsProbeStart);
+    const std::int32_t frames = wrapSub(loop.frameCount, fpsProbeFrames);
+    std::ostringstream line;
+    line << "FPS = " << frames * 1000.0 / elapsedMs;
+    writeLine(line.str());
+    fpsProbeStart = -1;
+    fpsProbeFrames = -1;
+}
+
+void handleKeyDown(SDLKey key, LoopState& loop) {
+    switch (key) {
+    case SDLK_f:
+        startProbe(loop);
+        break;
+    case SDLK_n:
+        newGame();
+        break;
+    case SDLK_UP:
+        movePlayer(DirUp);
+        break;
+    case SDLK_DOWN:
+        movePlayer(DirDown);
+        break;
+    case SDLK_RIGHT:
+        movePlayer(DirRight);
+        break;
+    case SDLK_LEFT:
+        movePlayer(DirLeft);
+        break;
+    default:
+        break;
+    }
+}
+
+void handleKeyUp(SDLKey key, LoopState& loop) {
+    switch (key) {
+    case SDLK_ESCAPE:
+        loop.quitRequested = true;
+        break;
+    case SDLK_f:
+        reportProbe(loop);
+        break;
+    case SDLK_r:
+        newGame();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void handleEvent(const SDL_Event& event, LoopState& loop) {
+    switch (event.type) {
+    case SDL_QUIT:
+        loop.quitRequested = true;
+        break;
+    case SDL_KEYDOWN:
+        handleKeyDown(event.key.keysym.sym, loop);
+        break;
+    case SDL_KEYUP:
+        handleKeyUp(event.key.keysym.sym, loop);
+        break;
+    default:
+        break;
+    }
+}
+
+void runMainLoop() {
+    const std::int32_t loopStart = clockNowMs();
+    LoopState loop;
+    while (true) {
+        // Drain to the end even after a quit: keys behind it still act.
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            handleEvent(event, loop);
+        }
+        runFrame();
+        loop.frameCount = wrapAdd(loop.frameCount, 1);
+        if (loop.quitRequested) {
+            break;
+        }
+    }
+    const std::int32_t elapsedMs = wrapSub(clockNowMs(), loopStart);
+    const auto seconds = static_cast<float>(elapsedMs * 0.001);
+    const float rate = static_cast<float>(loop.frameCount) / seconds;
+    std::ostringstream line;
+    line << "fps=" << rate;
+    writeLine(line.str());
+}

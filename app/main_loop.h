@@ -1,0 +1,24 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// The F key's frame-rate probe: the ticks and the frame count at the press,
+// both -1 while no measurement is running.
+extern std::int32_t fpsProbeStart;
+extern std::int32_t fpsProbeFrames;
+
+// What one runMainLoop call keeps between passes.
+struct LoopState {
+    std::int32_t frameCount = 0;
+    bool quitRequested = false;
+};
+
+// Turns one event into its game action: which edge of which key acts is fixed
+// (Escape and R on release, N, F and the arrows on press, F also on release).
+void handleEvent(const SDL_Event& event, LoopState& loop);
+
+// Drains events and runs frames until a quit; a quit takes effect after the
+// frame of the pass that raised it. Writes the "fps=" line at the end.
+void runMainLoop();

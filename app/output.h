@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// Standard output carries whole lines only, each flushed at once.
+void writeLine(const std::string& line);

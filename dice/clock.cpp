@@ -1,0 +1,3 @@
+#include "dice/clock.h"
+
+std::int32_t gameNow = 0;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// A window onto 16-bit RGB565 pixels. Most views borrow them (the window
+// surface, the built-in sheet); only the mask owns what it points at.
+struct ImageView {
+    std::uint16_t* pixels = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t pitch = 0; // in pixels, not bytes: every image here is 16-bit
+    bool ownsPixels = false;
+
+    ImageView() = default;
+    ImageView(const ImageView&) = delete; // a copy would free the mask twice
+    ImageView& operator=(const ImageView&) = delete;
+    ~ImageView();
+
+    bool inBounds(std::int32_t x, std::int32_t y) const;
+    void replaceColor(std::uint16_t from, std::uint16_t to);
+    void fill(std::uint16_t color);
+};
+
+extern ImageView screenView; // rebound to the window surface every frame
+extern ImageView sheetView;  // the built-in sprite sheet once the first frame has bound it
+extern ImageView maskView;   // 0xFFFF where the sheet is transparent
+
+void buildMask();

@@ -1,0 +1,189 @@
+#include "dice/board.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "dice/clock.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/fake_clock.h"
+
+namespace {
+
+class BoardTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clearBoard();
+        fakeClockMs = 5000;
+        gameNow = 4000;
+    }
+};
+
+// Every live die on its cell, grid and pool agreeing, no stray grid entry.
+void expectConsistentBoard() {
+    std::int32_t onGrid = 0;
+    for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
+        for (std::int32_t y = 0; y < BOARD_SIZE; ++y) {
+            const Die* d = dieAt(x, y);
+            if (d == nullptr) {
+                continue;
+            }
+            ++onGrid;
+            const auto slot = d - dicePool.data();
+            EXPECT_TRUE(slot >= 0 && slot < diceCount) << "cell " << x << "," << y;
+            EXPECT_EQ(d->cell, (Point{x, y}));
+        }
+    }
+    EXPECT_EQ(onGrid, diceCount);
+}
+
+TEST_F(BoardTest, DieAtIsNullOffTheBoard) {
+    for (const auto& [x, y] : {std::pair{-1, 3}, {7, 0}, {0, 7}, {3, -1}, {-2147483647 - 1, 0}}) {
+        EXPECT_FALSE(isInBoard(x, y));
+        EXPECT_EQ(dieAt(x, y), nullptr) << x << "," << y;
+    }
+}
+
+TEST_F(BoardTest, DieAtReadsEntryXTimesSevenPlusY) {
+    Die& corner = placeDie(6, 6, 2);
+    Die& second = placeDie(1, 0, 3);
+    EXPECT_EQ(grid[48], &corner);
+    EXPECT_EQ(grid[7], &second);
+    EXPECT_EQ(dieAt(6, 6), &corner);
+    EXPECT_EQ(dieAt(1, 0), &second);
+    EXPECT_EQ(dieAt(0, 1), nullptr);
+}
+
+TEST_F(BoardTest, NewGameDeals24RestingDiceAndPutsThePlayerOnTheLast) {
+    placeDie(3, 3, 4);
+    score = 77;
+    newGame();
+    ASSERT_EQ(diceCount, 24);
+    std::set<std::pair<int, int>> cells;
+    for (std::int32_t i = 0; i < diceCount; ++i) {
+        const Die& d = dicePool[static_cast<std::size_t>(i)];
+        EXPECT_EQ(d.state, Resting);
+        EXPECT_EQ(d.chain, 0);
+        cells.insert({d.cell.x, d.cell.y});
+    }
+    EXPECT_EQ(cells.size(), 24u);
+    EXPECT_EQ(playerCell, dicePool[23].cell);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(gameStart, 5000);
+    EXPECT_EQ(gameNow, 4000) << "the next frame sets the game clock";
+    expectConsistentBoard();
+}
+
+TEST_F(BoardTest, NewGameIsSeededFromTheClock) {
+    newGame();
+    const auto first = dicePool;
+    newGame();
+    for (std::size_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(dicePool[i].cell, first[i].cell);
+        EXPECT_EQ(dicePool[i].faces, first[i].faces);
+    }
+}
+
+TEST_F(BoardTest, SpawnedDieRisesFromTheFloor) {
+    Die* d = spawnRandomDie();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->state, Rising);
+    EXPECT_EQ(d->progress, 0);
+    EXPECT_EQ(d->stateStart, gameNow);
+    EXPECT_EQ(d->dieHeight(), 0);
+    EXPECT_EQ(diceCount, 1);
+    EXPECT_EQ(d, &dicePool[0]);
+    expectConsistentBoard();
+}
+
+TEST_F(BoardTest, SpawnTakesTwoRandsPerCellTriedThenTwentyForTheOrientation) {
+    std::srand(1234);
+    const std::int32_t x = std::rand() % 7;
+    const std::int32_t y = std::rand() % 7;
+    for (int i = 0; i < 20; ++i) {
+        std::rand();
+    }
+    const int after = std::rand();
+
+    std::srand(1234);
+    playerCell.set(x, y);
+    Die* d = spawnRandomDie();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cell, (Point{x, y})) << "the player's cell is not avoided";
+    EXPECT_EQ(std::rand(), after);
+}
+
+TEST_F(BoardTest, SpawnStopsAt45Dice) {
+    while (diceCount < 44) {
+        ASSERT_NE(spawnRandomDie(), nullptr);
+    }
+    EXPECT_NE(spawnRandomDie(), nullptr) << "the 45th";
+    ASSERT_EQ(diceCount, 45);
+
+    const auto gridBefore = grid;
+    std::srand(42);
+    EXPECT_EQ(spawnRandomDie(), nullptr);
+    const int next = std::rand();
+    std::srand(42);
+    EXPECT_EQ(next, std::rand()) << "a refused spawn draws no random number";
+    EXPECT_EQ(diceCount, 45);
+    EXPECT_EQ(grid, gridBefore);
+    expectConsistentBoard();
+}
+
+TEST_F(BoardTest, RetireDropsSunkDiceEndsRisesAndCompacts) {
+    const Die& sunk = placeDie(0, 0, 2, Sinking, 0x10000);
+    placeDie(1, 0, 3, Rising, 0x10000);
+    placeDie(2, 0, 4, Sinking, 0x8000);
+    (void)sunk;
+
+    retireDice();
+
+    EXPECT_EQ(diceCount, 2);
+    EXPECT_EQ(dieAt(0, 0), nullptr);
+    EXPECT_EQ(dieAt(1, 0), &dicePool[0]);
+    EXPECT_EQ(dicePool[0].state, Resting);
+    EXPECT_EQ(dicePool[0].faces[0], 3);
+    EXPECT_EQ(dieAt(2, 0), &dicePool[1]);
+    EXPECT_EQ(dicePool[1].state, Sinking);
+    EXPECT_EQ(dicePool[1].progress, 0x8000);
+    expectConsistentBoard();
+}
+
+TEST_F(BoardTest, RetireWithNothingFinishedChangesNothing) {
+    placeDie(0, 0, 2, Sinking, 0xFFFF);
+    placeDie(4, 5, 3, Rising, 0xFFFF);
+    placeDie(6, 6, 5, Resting, 0x10000); // a stale progress is not a finished animation
+    const auto poolBefore = dicePool;
+
+    retireDice();
+
+    ASSERT_EQ(diceCount, 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(dicePool[i].cell, poolBefore[i].cell);
+        EXPECT_EQ(dicePool[i].state, poolBefore[i].state);
+        EXPECT_EQ(dicePool[i].progress, poolBefore[i].progress);
+    }
+    expectConsistentBoard();
+}
+
+TEST_F(BoardTest, TimeIsUpAfterThreeMinutes) {
+    const struct {
+        std::uint32_t startMs;
+        std::int32_t sinceStartMs;
+        bool up;
+    } cases[] = {
+        {1000, 179999, false},       {1000, 180000, true},  {1000, 0, false},
+        {1000, -50, false},          {0x7FFFFFF0u, 179999, false},
+        {0x7FFFFFF0u, 180000, true}, {0xFFFFFF00u, 180001, true},
+    };
+    for (const auto& c : cases) {
+        gameStart = static_cast<std::int32_t>(c.startMs);
+        gameNow = static_cast<std::int32_t>(c.startMs + static_cast<std::uint32_t>(c.sinceStartMs));
+        EXPECT_EQ(isTimeUp(), c.up) << "start " << c.startMs << " + " << c.sinceStartMs;
+    }
+}
+
+} // namespace

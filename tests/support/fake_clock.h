@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// What clockNowMs answers in tests: set it, or step it, by hand.
+extern std::uint32_t fakeClockMs;
