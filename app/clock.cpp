@@ -4,4 +4,6 @@
 
 // Past 2^31 ms the ticks read as negative; all users take differences with
 // wrap-around, so that is harmless.
-std::int32_t clockNowMs() { return static_cast<std::int32_t>(SDL_GetTicks()); }
+std::int32_t clockNowMs() {
+    return static_cast<std::int32_t>(SDL_GetTicks());
+}

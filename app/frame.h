@@ -1,12 +1,13 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
+
+#include <SDL.h>
 
 #include "app/owned_text.h"
 
-constexpr std::int32_t IDLE_SPAWN_MS = 5000;   // a die rises when the count has not changed for this long
+constexpr std::int32_t IDLE_SPAWN_MS =
+    5000; // a die rises when the count has not changed for this long
 constexpr std::int32_t SPAWN_PERIOD_MS = 2000; // period of the regular spawn check
 constexpr std::int32_t SPAWN_CEILING = 24;     // the regular check spawns only below this many dice
 

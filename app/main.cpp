@@ -1,6 +1,6 @@
-#include <SDL.h>
-
 #include <sstream>
+
+#include <SDL.h>
 
 #include "app/main_loop.h"
 #include "app/output.h"

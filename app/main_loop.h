@@ -1,8 +1,8 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
+
+#include <SDL.h>
 
 // The F key's frame-rate probe: the ticks and the frame count at the press,
 // both -1 while no measurement is running.

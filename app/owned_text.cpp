@@ -17,7 +17,9 @@ char* copyOf(const char* text, std::size_t length) {
 
 OwnedText::OwnedText() : text_(new char[1]{'\0'}) {}
 
-OwnedText::~OwnedText() { delete[] text_; }
+OwnedText::~OwnedText() {
+    delete[] text_;
+}
 
 OwnedText& OwnedText::operator=(const char* text) {
     char* fresh = copyOf(text, std::strlen(text));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
+
+#include <SDL.h>
 
 extern const std::int32_t WINDOW_WIDTH;
 extern const std::int32_t WINDOW_HEIGHT;

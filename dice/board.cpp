@@ -67,7 +67,9 @@ void newGame() {
     gameStart = clockNowMs(); // read again: the clock starts once the board is filled
 }
 
-bool isTimeUp() { return wrapSub(gameNow, gameStart) >= GAME_LENGTH_MS; }
+bool isTimeUp() {
+    return wrapSub(gameNow, gameStart) >= GAME_LENGTH_MS;
+}
 
 // One pass that drops sunk dice, ends finished rises and closes the gaps,
 // keeping the survivors in order and re-pointing the grid as it goes.

@@ -20,7 +20,7 @@ constexpr std::int32_t GAME_LENGTH_MS = 180000;
 extern std::array<Die*, MAX_DICE> grid; // cell (x, y) is entry x * 7 + y
 extern std::array<Die, MAX_DICE> dicePool;
 extern std::int32_t diceCount;
-extern Point playerCell; // written by newGame and movePlayer
+extern Point playerCell;       // written by newGame and movePlayer
 extern std::int32_t score;     // written by newGame and checkMatchAt
 extern std::int32_t gameStart; // system-clock ms at which the current game began
 

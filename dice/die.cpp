@@ -16,7 +16,8 @@ namespace {
 Fixed16 progressAfter(std::int32_t startMs, std::int32_t durationMs) {
     const std::uint32_t elapsedMs =
         static_cast<std::uint32_t>(gameNow) - static_cast<std::uint32_t>(startMs);
-    const std::uint64_t p = std::uint64_t{elapsedMs} * FIXED_ONE / static_cast<std::uint32_t>(durationMs);
+    const std::uint64_t p =
+        std::uint64_t{elapsedMs} * FIXED_ONE / static_cast<std::uint32_t>(durationMs);
     if (p > static_cast<std::uint64_t>(std::numeric_limits<Fixed16>::max())) {
         return std::numeric_limits<Fixed16>::max();
     }
@@ -135,7 +136,9 @@ Fixed16 Die::dieHeight() const {
     return FIXED_ONE;
 }
 
-bool Die::isDieLow() const { return dieHeight() < LOW_HEIGHT; }
+bool Die::isDieLow() const {
+    return dieHeight() < LOW_HEIGHT;
+}
 
 Point Die::dieDrawOffset() const {
     // floor((progress >> 8) * 19 / 256): 0 to 19 pixels over a whole rise or sink.

@@ -30,7 +30,7 @@ struct Die {
     std::array<std::uint8_t, 6> faces{};
     Point cell;
     DieState state = Resting;
-    Fixed16 progress = 0;        // 0 at the start of a rise or sink, 0x10000 at its end; not clamped
+    Fixed16 progress = 0; // 0 at the start of a rise or sink, 0x10000 at its end; not clamped
     std::int32_t stateStart = 0; // game-clock ms at which the current rise or sink counts as begun
     std::int32_t chain = 0;      // chain level of the last group this die sank with
 

@@ -4,7 +4,8 @@
 #include "dice/direction.h"
 #include "dice/point.h"
 
-constexpr Fixed16 STEP_LIMIT = 0xC000; // three quarters of a die: the figure steps only less than this
+constexpr Fixed16 STEP_LIMIT =
+    0xC000; // three quarters of a die: the figure steps only less than this
 
 Point directionStep(Direction dir);
 void movePlayer(Direction dir);

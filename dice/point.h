@@ -18,7 +18,15 @@ struct Point {
     }
 };
 
-inline Point operator+(Point a, Point b) { return Point{a.x + b.x, a.y + b.y}; }
-inline Point operator-(Point a, Point b) { return Point{a.x - b.x, a.y - b.y}; }
-inline bool operator==(Point a, Point b) { return a.x == b.x && a.y == b.y; }
-inline bool operator!=(Point a, Point b) { return !(a == b); }
+inline Point operator+(Point a, Point b) {
+    return Point{a.x + b.x, a.y + b.y};
+}
+inline Point operator-(Point a, Point b) {
+    return Point{a.x - b.x, a.y - b.y};
+}
+inline bool operator==(Point a, Point b) {
+    return a.x == b.x && a.y == b.y;
+}
+inline bool operator!=(Point a, Point b) {
+    return !(a == b);
+}

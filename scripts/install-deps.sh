@@ -8,7 +8,7 @@ packages_for() {
     case "$1" in
     build) echo "cmake make g++ pkg-config libsdl1.2-compat-dev" ;;
     test) echo "cmake make g++ pkg-config libsdl1.2-compat-dev googletest libgtest-dev libgmock-dev" \
-        "xvfb xauth xdotool imagemagick x11-utils valgrind clang-tidy cppcheck clang-format" ;;
+        "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" ;;
     bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev libbenchmark-dev" ;;
     package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev dpkg-dev desktop-file-utils man-db" ;;
     *)

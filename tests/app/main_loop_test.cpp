@@ -1,9 +1,9 @@
 #include "app/main_loop.h"
 
+#include <string>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <string>
 
 #include "app/frame.h"
 #include "app/video.h"
@@ -69,7 +69,8 @@ TEST_F(MainLoopTest, EachKeyActsOnOneEdgeOnly) {
         {SDL_KEYUP, SDLK_q, Nothing, {3, 3}},      {SDL_KEYDOWN, SDLK_RETURN, Nothing, {3, 3}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.type == SDL_KEYDOWN ? "press " : "release ") << c.sym);
+        SCOPED_TRACE(testing::Message()
+                     << (c.type == SDL_KEYDOWN ? "press " : "release ") << c.sym);
         clearBoard();
         playerCell.set(3, 3);
         fpsProbeStart = -1;

@@ -1,10 +1,10 @@
 #include "dice/board.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <set>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "dice/clock.h"
 #include "tests/support/board_builder.h"
@@ -175,9 +175,9 @@ TEST_F(BoardTest, TimeIsUpAfterThreeMinutes) {
         std::int32_t sinceStartMs;
         bool up;
     } cases[] = {
-        {1000, 179999, false},       {1000, 180000, true},  {1000, 0, false},
-        {1000, -50, false},          {0x7FFFFFF0u, 179999, false},
-        {0x7FFFFFF0u, 180000, true}, {0xFFFFFF00u, 180001, true},
+        {1000, 179999, false},       {1000, 180000, true},         {1000, 0, false},
+        {1000, -50, false},          {0x7FFFFFF0u, 179999, false}, {0x7FFFFFF0u, 180000, true},
+        {0xFFFFFF00u, 180001, true},
     };
     for (const auto& c : cases) {
         gameStart = static_cast<std::int32_t>(c.startMs);

@@ -1,11 +1,11 @@
 #include "dice/die.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdlib>
 #include <set>
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "dice/clock.h"
 
@@ -69,18 +69,22 @@ TEST_F(DieTest, OneRollFromAFreshDie) {
 
 TEST_F(DieTest, RollsThatUndoEachOtherRestoreTheFaces) {
     const std::vector<std::vector<Direction>> sequences = {
-        {DirDown, DirDown, DirDown, DirDown}, {DirRight, DirRight, DirRight, DirRight},
-        {DirLeft, DirLeft, DirLeft, DirLeft}, {DirUp, DirUp, DirUp, DirUp},
-        {DirDown, DirUp},                     {DirUp, DirDown},
-        {DirRight, DirLeft},                  {DirLeft, DirRight},
+        {DirDown, DirDown, DirDown, DirDown},
+        {DirRight, DirRight, DirRight, DirRight},
+        {DirLeft, DirLeft, DirLeft, DirLeft},
+        {DirUp, DirUp, DirUp, DirUp},
+        {DirDown, DirUp},
+        {DirUp, DirDown},
+        {DirRight, DirLeft},
+        {DirLeft, DirRight},
     };
     for (const auto& sequence : sequences) {
         Die d = freshDie();
         for (const Direction dir : sequence) {
             d.rollDie(dir);
         }
-        EXPECT_EQ(d.faces, freshDie().faces) << "sequence of " << sequence.size() << " starting "
-                                             << static_cast<int>(sequence[0]);
+        EXPECT_EQ(d.faces, freshDie().faces)
+            << "sequence of " << sequence.size() << " starting " << static_cast<int>(sequence[0]);
     }
 }
 
@@ -130,10 +134,12 @@ TEST_F(DieTest, ProgressAtTheEndsOfRiseAndSink) {
         std::int32_t elapsedMs;
         Fixed16 progress;
     } cases[] = {
-        {Rising, 0, 0},           {Rising, 1200, 0x6666},   {Rising, 2999, 0xFFEA},
-        {Rising, 3000, 0x10000},  {Sinking, 7999, 0xFFF7},  {Sinking, 8000, 0x10000},
-        {Sinking, 6031, 0xC0FD},  {Sinking, 6032, 0xC106},  {Rising, 32767, 0xAEC1E},
-        {Sinking, 32767, 0x4188B}, {Rising, 32768, 0xAEC33}, {Sinking, 40000, 0x50000},
+        {Rising, 0, 0},           {Rising, 1200, 0x6666},
+        {Rising, 2999, 0xFFEA},   {Rising, 3000, 0x10000},
+        {Sinking, 7999, 0xFFF7},  {Sinking, 8000, 0x10000},
+        {Sinking, 6031, 0xC0FD},  {Sinking, 6032, 0xC106},
+        {Rising, 32767, 0xAEC1E}, {Sinking, 32767, 0x4188B},
+        {Rising, 32768, 0xAEC33}, {Sinking, 40000, 0x50000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << int{c.state} << " at " << c.elapsedMs);
@@ -182,9 +188,8 @@ TEST_F(DieTest, HeightAndLownessAtTheThresholds) {
         Fixed16 height;
         bool low;
     } cases[] = {
-        {Rising, 0, 0, true},          {Rising, 749, 0x3F00, true},
-        {Rising, 750, 0x4000, false},  {Sinking, 6031, 0x4000, false},
-        {Sinking, 6032, 0x3F00, true}, {Sinking, 0, 0x10000, false},
+        {Rising, 0, 0, true},           {Rising, 749, 0x3F00, true},   {Rising, 750, 0x4000, false},
+        {Sinking, 6031, 0x4000, false}, {Sinking, 6032, 0x3F00, true}, {Sinking, 0, 0x10000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << int{c.state} << " at " << c.elapsedMs);
@@ -211,9 +216,8 @@ TEST_F(DieTest, DrawOffsetFollowsTheAnimation) {
         Fixed16 progress;
         std::int32_t offsetY;
     } cases[] = {
-        {Rising, 0, 19},       {Rising, 0x8000, 10}, {Rising, 0x10000, 0},
-        {Sinking, 0, 0},       {Sinking, 0x8000, 9}, {Sinking, 0x10000, 19},
-        {Sinking, 0x1000A, 19},
+        {Rising, 0, 19},      {Rising, 0x8000, 10},   {Rising, 0x10000, 0},   {Sinking, 0, 0},
+        {Sinking, 0x8000, 9}, {Sinking, 0x10000, 19}, {Sinking, 0x1000A, 19},
     };
     for (const auto& c : cases) {
         Die d = movingDie(c.state, 0);
@@ -296,6 +300,8 @@ TEST_F(DieTest, StartRisingBeginsAtFloorLevel) {
     EXPECT_EQ(d.dieDrawOffset(), (Point{0, 19}));
 }
 
-TEST_F(DieTest, RecordIs32Bytes) { EXPECT_EQ(sizeof(Die), 32u); }
+TEST_F(DieTest, RecordIs32Bytes) {
+    EXPECT_EQ(sizeof(Die), 32u);
+}
 
 } // namespace

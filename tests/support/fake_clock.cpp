@@ -5,4 +5,6 @@
 std::uint32_t fakeClockMs = 0;
 
 // Held as SDL holds its ticks: unsigned, read as signed past 2^31.
-std::int32_t clockNowMs() { return static_cast<std::int32_t>(fakeClockMs); }
+std::int32_t clockNowMs() {
+    return static_cast<std::int32_t>(fakeClockMs);
+}
