@@ -1,0 +1,270 @@
+#include "app/frame.h"
+
+#include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/video.h"
+#include "dice/board.h"
+#include "dice/clock.h"
+#include "render/image_view.h"
+#include "render/sprite_sheet.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/fake_clock.h"
+
+namespace {
+
+// What the very first frame of the process found and left; it can run only
+// once, since setting up the sheet rewrites it.
+struct FirstFrame {
+    bool ran = false;
+    std::uint32_t clockMs = 0;
+    std::int32_t lastTick = 0;
+    std::int32_t diceCount = 0;
+    std::int32_t gameStart = 0;
+};
+FirstFrame firstFrame;
+
+std::string currentCaption() {
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    return title != nullptr ? title : "";
+}
+
+// A real dummy-driver window, the first frame behind us, then an empty board,
+// zeroed frame timers and the clock at 10 s with a game started there.
+class FrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(initVideo()) << SDL_GetError();
+        if (sheetView.width == 0) {
+            fakeClockMs = 1234;
+            runFrame();
+            firstFrame = {true, 1234, lastTick, diceCount, gameStart};
+        }
+        clearBoard();
+        lastTick = 10000;
+        idleTimer = 0;
+        lastDiceCount = 0;
+        spawnTimer = 0;
+        gameStart = 10000;
+        gameNow = 10000;
+        fakeClockMs = 10000;
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    static void frameAt(std::uint32_t clockMs) {
+        fakeClockMs = clockMs;
+        runFrame();
+    }
+};
+
+TEST_F(FrameTest, FirstFrameSetsUpTheSheetAndStartsAGame) {
+    ASSERT_TRUE(firstFrame.ran);
+    EXPECT_EQ(sheetView.pixels, spriteSheetPixels.data());
+    EXPECT_EQ(sheetView.width, 240);
+    EXPECT_EQ(sheetView.height, 64);
+    EXPECT_EQ(sheetView.pitch, 240);
+    EXPECT_FALSE(sheetView.ownsPixels);
+    EXPECT_EQ(maskView.width, 240);
+    EXPECT_TRUE(maskView.ownsPixels);
+    EXPECT_EQ(firstFrame.lastTick, 1234);
+    EXPECT_EQ(firstFrame.diceCount, 24);
+    EXPECT_EQ(firstFrame.gameStart, 1234);
+}
+
+TEST_F(FrameTest, CaptionShowsScoreAndTimeLeftThenGameOver) {
+    const struct {
+        std::int32_t sinceStartMs;
+        std::int32_t score;
+        const char* caption;
+    } cases[] = {
+        {0, 0, "Pipstorm - Score: 0 - Time: 3:0"},
+        {1, 0, "Pipstorm - Score: 0 - Time: 2:59"},
+        {180000 - 65000, 42, "Pipstorm - Score: 42 - Time: 1:5"},
+        {180000 - 65999, 42, "Pipstorm - Score: 42 - Time: 1:5"},
+        {180000 - 1000, 7, "Pipstorm - Score: 7 - Time: 0:1"},
+        {180000 - 999, 7, "Game Over - N for New Game"},
+        {180000 - 1, 7, "Game Over - N for New Game"},
+        {180000, 7, "Game Over - N for New Game"},
+        {500000, 7, "Game Over - N for New Game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sinceStartMs);
+        score = c.score;
+        frameAt(10000u + static_cast<std::uint32_t>(c.sinceStartMs));
+        EXPECT_EQ(currentCaption(), c.caption);
+        OwnedText built;
+        buildCaption(built);
+        EXPECT_STREQ(built.c_str(), c.caption);
+    }
+}
+
+TEST_F(FrameTest, ClockIsPinnedOnceTheTimeIsUpAndDiceFreeze) {
+    Die& rising = placeDie(2, 2, 3, Rising);
+    rising.stateStart = 10000 + 179000;
+    frameAt(10000 + 179999);
+    EXPECT_EQ(gameNow, 10000 + 179999);
+    const Fixed16 before = rising.progress;
+    EXPECT_GT(before, 0);
+
+    frameAt(10000 + 180000);
+    EXPECT_EQ(gameNow, 10000 + 180001);
+    const Fixed16 atEnd = rising.progress;
+    EXPECT_GT(atEnd, before) << "the first pinned frame still advances the dice";
+
+    const std::int32_t count = diceCount;
+    const std::int32_t idle = idleTimer;
+    const std::int32_t spawn = spawnTimer;
+    for (const std::uint32_t later : {190200u, 200000u, 260000u}) {
+        frameAt(later);
+        EXPECT_EQ(gameNow, 10000 + 180001);
+        EXPECT_EQ(rising.progress, atEnd);
+        EXPECT_EQ(diceCount, count) << "nothing spawns after the end";
+        EXPECT_EQ(idleTimer, idle);
+        EXPECT_EQ(spawnTimer, spawn);
+    }
+}
+
+TEST_F(FrameTest, ClockPastTwoToThe31StillRunsTheGame) {
+    const std::uint32_t start = 0x7FFFF000u;
+    gameStart = static_cast<std::int32_t>(start);
+    lastTick = gameStart;
+    Die& rising = placeDie(1, 1, 2, Rising);
+    rising.stateStart = gameStart;
+    frameAt(start + 0x2000u); // past 2^31: the ticks read as negative
+    EXPECT_EQ(rising.state, Resting) << "8192 ms finish a rise";
+    EXPECT_NE(currentCaption().find("Time: 2:51"), std::string::npos) << currentCaption();
+}
+
+TEST_F(FrameTest, SecondFrameInTheSameMillisecondAdvancesNothing) {
+    Die& sinking = placeDie(3, 3, 5, Sinking);
+    frameAt(10500);
+    const Fixed16 progress = sinking.progress;
+    const std::int32_t spawn = spawnTimer;
+    ASSERT_EQ(lastTick, 10500);
+
+    gameNow = 0; // the frame must read the clock again, not keep this
+    frameAt(10500);
+    EXPECT_EQ(gameNow, 10500);
+    EXPECT_EQ(sinking.progress, progress);
+    EXPECT_EQ(lastTick, 10500);
+    EXPECT_EQ(spawnTimer, spawn);
+}
+
+TEST_F(FrameTest, RegularSpawnOnlyBelow24Dice) {
+    for (const std::int32_t start : {23, 24}) {
+        SCOPED_TRACE(start);
+        clearBoard();
+        gameStart = 10000;
+        lastTick = 10000;
+        spawnTimer = 0;
+        while (diceCount < start) {
+            spawnRandomDie()->state = Resting;
+        }
+        lastDiceCount = diceCount;
+        idleTimer = -100000; // keep the idle spawn out of it
+        frameAt(11999);
+        EXPECT_EQ(diceCount, start);
+        EXPECT_EQ(spawnTimer, 1999);
+        frameAt(12000);
+        EXPECT_EQ(spawnTimer, 0);
+        EXPECT_EQ(diceCount, 24) << "23 dice gain one, 24 none";
+    }
+}
+
+TEST_F(FrameTest, RegularSpawnDropsTheExcessOver2000) {
+    frameAt(10000 + 2700);
+    EXPECT_EQ(spawnTimer, 0);
+    EXPECT_EQ(diceCount, 1);
+    frameAt(10000 + 2700 + 1999);
+    EXPECT_EQ(spawnTimer, 1999);
+    EXPECT_EQ(diceCount, 1);
+}
+
+TEST_F(FrameTest, IdleSpawnAfterFiveSecondsWithoutAChange) {
+    while (diceCount < 30) {
+        spawnRandomDie()->state = Resting;
+    }
+    frameAt(10001); // the count differs from lastDiceCount: restart, delta not added
+    EXPECT_EQ(lastDiceCount, 30);
+    EXPECT_EQ(idleTimer, 0);
+    frameAt(15000);
+    EXPECT_EQ(idleTimer, 4999);
+    EXPECT_EQ(diceCount, 30);
+    frameAt(15001);
+    EXPECT_EQ(diceCount, 31);
+    EXPECT_EQ(idleTimer, 0);
+    EXPECT_EQ(lastDiceCount, 30) << "the next frame sees the change";
+    frameAt(15002);
+    EXPECT_EQ(lastDiceCount, 31);
+    EXPECT_EQ(idleTimer, 0);
+}
+
+TEST_F(FrameTest, RefusedIdleSpawnRestartsTheIdleTimer) {
+    while (diceCount < MAX_LIVE_DICE) {
+        spawnRandomDie()->state = Resting;
+    }
+    lastDiceCount = diceCount;
+    frameAt(15000);
+    EXPECT_EQ(idleTimer, 0);
+    EXPECT_EQ(diceCount, MAX_LIVE_DICE);
+    frameAt(16000);
+    EXPECT_EQ(idleTimer, 1000);
+}
+
+TEST_F(FrameTest, RestartAfterAFinishedGameSpansThePinnedGap) {
+    for (std::int32_t i = 0; i < START_DICE; ++i) {
+        spawnRandomDie()->state = Resting;
+    }
+    lastDiceCount = diceCount;
+    idleTimer = 0;
+    spawnTimer = 1500;
+    lastTick = 10000 + 180001; // the game ended and the clock was pinned
+    gameNow = lastTick;
+
+    fakeClockMs = 10000 + 180001 + 4000;
+    newGame(); // 24 dice, the same count as before
+    frameAt(fakeClockMs);
+    EXPECT_EQ(spawnTimer, 0) << "1500 + 4000 fires the regular check";
+    EXPECT_EQ(diceCount, 24) << "which spawns nothing with 24 dice";
+    EXPECT_EQ(idleTimer, 4000);
+
+    frameAt(fakeClockMs + 1000);
+    EXPECT_EQ(diceCount, 25) << "the idle timer reached 5000";
+    EXPECT_EQ(idleTimer, 0);
+}
+
+TEST_F(FrameTest, ScreenViewTakesItsPitchFromTheSurface) {
+    SDL_Surface* window = videoSurface;
+    SDL_Surface* padded =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 339, 200, 16, 0xF800, 0x07E0, 0x001F, 0);
+    ASSERT_NE(padded, nullptr);
+    ASSERT_EQ(padded->pitch, 680) << "rows padded to four bytes";
+    auto* pixels = static_cast<std::uint16_t*>(padded->pixels);
+    pixels[339] = 0xABCD; // the padding of row 0
+    videoSurface = padded;
+    stepFrame();
+    videoSurface = window;
+    EXPECT_EQ(screenView.pitch, 340);
+    EXPECT_EQ(screenView.width, 339);
+    EXPECT_EQ(pixels[339], 0xABCD) << "padding untouched";
+    EXPECT_EQ(pixels[340 + 5], 0) << "row 1 cleared";
+    SDL_FreeSurface(padded);
+}
+
+TEST(OwnedTextTest, BuildsTextsWithoutSpareCapacity) {
+    OwnedText text;
+    EXPECT_STREQ(text.c_str(), "");
+    text = "Score: ";
+    OwnedText number;
+    number.fromInt(-2147483647 - 1);
+    text.append(number.c_str());
+    EXPECT_STREQ(text.c_str(), "Score: -2147483648");
+    number.fromInt(0);
+    EXPECT_STREQ(number.c_str(), "0");
+}
+
+} // namespace

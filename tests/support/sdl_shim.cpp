@@ -1,0 +1,61 @@
+// Preloaded into the real game binary by the tests that run it from outside:
+// records each change of the window caption to the file named by
+// PIPSTORM_CAPTION_LOG and each key event the game takes to PIPSTORM_KEY_LOG,
+// and makes SDL_SetVideoMode fail when PIPSTORM_FAIL_VIDEO_MODE is set. The
+// game itself reads no environment.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+
+#include <SDL.h>
+
+namespace {
+
+template <typename Function> Function nextDefinition(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+char lastCaption[256];
+
+void appendLine(const char* path, const char* format, const char* text, int number) {
+    if (std::FILE* log = std::fopen(path, "a")) {
+        std::fprintf(log, format, text, number);
+        std::fclose(log);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void SDL_WM_SetCaption(const char* title, const char* icon) {
+    const char* logPath = std::getenv("PIPSTORM_CAPTION_LOG");
+    if (logPath != nullptr && title != nullptr && std::strcmp(title, lastCaption) != 0) {
+        std::snprintf(lastCaption, sizeof lastCaption, "%s", title);
+        appendLine(logPath, "%s\n", title, 0);
+    }
+    using SetCaption = void (*)(const char*, const char*);
+    nextDefinition<SetCaption>("SDL_WM_SetCaption")(title, icon);
+}
+
+SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+    if (std::getenv("PIPSTORM_FAIL_VIDEO_MODE") != nullptr) {
+        SDL_SetError("video mode refused by the test");
+        return nullptr;
+    }
+    using SetVideoMode = SDL_Surface* (*)(int, int, int, Uint32);
+    return nextDefinition<SetVideoMode>("SDL_SetVideoMode")(width, height, bpp, flags);
+}
+int SDL_PollEvent(SDL_Event* event) {
+    using PollEvent = int (*)(SDL_Event*);
+    const int got = nextDefinition<PollEvent>("SDL_PollEvent")(event);
+    const char* logPath = std::getenv("PIPSTORM_KEY_LOG");
+    if (got != 0 && event != nullptr && logPath != nullptr &&
+        (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP)) {
+        appendLine(logPath, "%s %d\n", event->type == SDL_KEYDOWN ? "down" : "up",
+                   static_cast<int>(event->key.keysym.sym));
+    }
+    return got;
+}
+}
