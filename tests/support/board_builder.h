@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,8 @@ void buildBoard(const std::vector<std::string>& rows);
 
 // The faces a die has when `top` is up, reached from a fresh die by real rolls.
 std::array<std::uint8_t, 6> facesShowing(std::uint8_t top);
+
+// Lets GoogleTest show a cell as "(x, y)" when a comparison fails.
+inline void PrintTo(Point p, std::ostream* os) {
+    *os << "(" << p.x << ", " << p.y << ")";
+}
