@@ -1,0 +1,162 @@
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "dice/board.h"
+#include "dice/clock.h"
+#include "dice/moves.h"
+#include "tests/support/board_builder.h"
+
+namespace {
+
+std::int32_t randomBelow(std::int32_t n) {
+    return std::rand() % n;
+}
+
+std::int32_t cellsApart(Point a, Point b) {
+    const Point d = a - b;
+    return (d.x < 0 ? -d.x : d.x) + (d.y < 0 ? -d.y : d.y);
+}
+
+// The board's invariants: every live die on the board and on its own grid
+// cell, every grid entry a live die on that cell (so the live dice fill the
+// first diceCount slots), at most 45 dice, the player on the board.
+::testing::AssertionResult boardIsSound() {
+    if (diceCount < 0 || diceCount > MAX_LIVE_DICE) {
+        return ::testing::AssertionFailure() << "diceCount " << diceCount;
+    }
+    for (std::int32_t i = 0; i < diceCount; ++i) {
+        const Die& d = dicePool[static_cast<std::size_t>(i)];
+        if (!isInBoard(d.cell.x, d.cell.y) || dieAt(d.cell.x, d.cell.y) != &d) {
+            return ::testing::AssertionFailure() << "slot " << i << " at " << d.cell.x << ","
+                                                 << d.cell.y << " is not on its cell";
+        }
+        if (d.state != Resting && d.state != Rising && d.state != Sinking) {
+            return ::testing::AssertionFailure() << "slot " << i << " state " << int{d.state};
+        }
+    }
+    std::int32_t onGrid = 0;
+    for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
+        for (std::int32_t y = 0; y < BOARD_SIZE; ++y) {
+            const Die* d = dieAt(x, y);
+            if (d == nullptr) {
+                continue;
+            }
+            ++onGrid;
+            const auto slot = d - dicePool.data();
+            if (slot < 0 || slot >= diceCount || d->cell != Point{x, y}) {
+                return ::testing::AssertionFailure()
+                       << "cell " << x << "," << y << " points at slot " << slot;
+            }
+        }
+    }
+    if (onGrid != diceCount) {
+        return ::testing::AssertionFailure()
+               << onGrid << " dice on the grid, " << diceCount << " live";
+    }
+    if (!isInBoard(playerCell.x, playerCell.y)) {
+        return ::testing::AssertionFailure() << "player at " << playerCell.x << "," << playerCell.y;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A game part-way through: up to 45 dice at random stages of rising, resting
+// and sinking, the player on a random cell.
+void dealRandomBoard() {
+    clearBoard();
+    gameStart = 1000 + randomBelow(100000);
+    gameNow = gameStart + randomBelow(GAME_LENGTH_MS);
+    const std::int32_t count = randomBelow(MAX_LIVE_DICE + 1);
+    for (std::int32_t i = 0; i < count; ++i) {
+        Die* d = spawnRandomDie();
+        switch (randomBelow(3)) {
+        case 0:
+            d->state = Resting;
+            break;
+        case 1:
+            d->stateStart = gameNow - randomBelow(RISE_TIME_MS);
+            break;
+        default:
+            d->state = Sinking;
+            d->stateStart = gameNow - randomBelow(SINK_TIME_MS);
+            d->chain = randomBelow(4);
+            break;
+        }
+        d->advanceDie();
+    }
+    playerCell.set(randomBelow(BOARD_SIZE), randomBelow(BOARD_SIZE));
+}
+
+// What a frame does to the rules' state: the clock moves on (and stops once the
+// time is up), every die catches up with it, finished dice retire, and now and
+// then a die rises.
+void runRandomFrame() {
+    gameNow += randomBelow(8) == 0 ? randomBelow(9000) : randomBelow(700);
+    if (isTimeUp()) {
+        gameNow = gameStart + GAME_LENGTH_MS + 1;
+    }
+    for (std::int32_t i = 0; i < diceCount; ++i) {
+        dicePool[static_cast<std::size_t>(i)].advanceDie();
+    }
+    retireDice();
+    if (randomBelow(3) == 0) {
+        spawnRandomDie();
+    }
+}
+
+Direction randomMove() {
+    if (randomBelow(20) == 0) {
+        return static_cast<Direction>(randomBelow(256)); // mostly no move at all
+    }
+    return static_cast<Direction>(DirDown + randomBelow(4));
+}
+
+class RulesPropertyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clearBoard();
+        std::srand(20250611);
+    }
+};
+
+TEST_F(RulesPropertyTest, RandomPlayKeepsTheBoardSoundAndTheScoreGrowing) {
+    constexpr int BOARDS = 300;
+    constexpr int STEPS = 120;
+    std::int32_t diceMoved = 0;
+    std::int32_t scored = 0;
+    for (int b = 0; b < BOARDS; ++b) {
+        dealRandomBoard();
+        ASSERT_TRUE(boardIsSound()) << "board " << b << " as dealt";
+        for (int s = 0; s < STEPS; ++s) {
+            const std::int32_t scoreBefore = score;
+            if (randomBelow(3) == 0) {
+                runRandomFrame();
+            } else {
+                const auto gridBefore = grid;
+                const std::int32_t countBefore = diceCount;
+                const Point playerBefore = playerCell;
+                const bool timeUp = isTimeUp();
+
+                movePlayer(randomMove());
+
+                ASSERT_EQ(diceCount, countBefore) << "a move neither adds nor removes dice";
+                ASSERT_LE(cellsApart(playerCell, playerBefore), 1);
+                if (timeUp) {
+                    ASSERT_EQ(grid, gridBefore) << "moved after the time was up";
+                    ASSERT_EQ(playerCell, playerBefore);
+                }
+                diceMoved += grid != gridBefore ? 1 : 0;
+            }
+            ASSERT_TRUE(boardIsSound()) << "board " << b << ", step " << s;
+            ASSERT_GE(score, scoreBefore) << "board " << b << ", step " << s;
+            scored += score > scoreBefore ? 1 : 0;
+        }
+    }
+    // The run must have exercised the rules, not just walked about.
+    EXPECT_GT(diceMoved, 1000);
+    EXPECT_GT(scored, 10);
+}
+
+} // namespace
