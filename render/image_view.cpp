@@ -1,11 +1,16 @@
 #include "render/image_view.h"
 
+#include <cstddef>
+
+#include "render/fatal_check.h"
+#include "render/sprite_sheet.h"
+
 // Constructed in this order before main, destroyed in reverse after it.
 ImageView screenView;
 ImageView sheetView;
 ImageView maskView;
 
-ImageView::~ImageView() {
+void ImageView::release() {
     if (pixels != nullptr && ownsPixels) {
         delete[] pixels;
     }
@@ -20,10 +25,21 @@ bool ImageView::inBounds(std::int32_t x, std::int32_t y) const {
     return x >= 0 && x < width && y >= 0 && y < height;
 }
 
-void ImageView::replaceColor(std::uint16_t /*from*/, std::uint16_t /*to*/) {}
+void ImageView::replaceColor(std::uint16_t from, std::uint16_t to) {
+    for (std::int32_t row = 0; row < height; ++row) {
+        check(inBounds(0, row), "replaceColor: pixel row outside the view");
+        std::uint16_t* line = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
+        for (std::int32_t col = 0; col < width; ++col) {
+            if (line[col] == from) {
+                line[col] = to;
+            }
+        }
+    }
+}
 
 void ImageView::fill(std::uint16_t color) {
     for (std::int32_t row = 0; row < height; ++row) {
+        check(inBounds(0, row), "fill: pixel row outside the view");
         std::uint16_t* line = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
         for (std::int32_t col = 0; col < width; ++col) {
             line[col] = color;
@@ -31,4 +47,19 @@ void ImageView::fill(std::uint16_t color) {
     }
 }
 
-void buildMask() {}
+// The sheet's pitch equals its width, so it is walked as one run of pixels.
+void buildMask() {
+    const std::int64_t area = std::int64_t{sheetView.width} * sheetView.height;
+    const auto n = static_cast<std::size_t>(area > 0 ? area : 0);
+    maskView.release();
+    maskView.width = sheetView.width;
+    maskView.height = sheetView.height;
+    maskView.pitch = sheetView.width;
+    maskView.pixels = new std::uint16_t[n];
+    maskView.ownsPixels = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        maskView.pixels[i] = sheetView.pixels[i] == SHEET_KEY ? 0xFFFF : 0;
+    }
+    // From here on only the mask knows what is transparent.
+    sheetView.replaceColor(SHEET_KEY, 0);
+}

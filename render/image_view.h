@@ -14,7 +14,10 @@ struct ImageView {
     ImageView() = default;
     ImageView(const ImageView&) = delete; // a copy would free the mask twice
     ImageView& operator=(const ImageView&) = delete;
-    ~ImageView();
+    ~ImageView() { release(); }
+
+    // Frees the pixels if the view owns them and sets every field back to zero.
+    void release();
 
     bool inBounds(std::int32_t x, std::int32_t y) const;
     void replaceColor(std::uint16_t from, std::uint16_t to);
@@ -25,4 +28,6 @@ extern ImageView screenView; // rebound to the window surface every frame
 extern ImageView sheetView;  // the built-in sprite sheet once the first frame has bound it
 extern ImageView maskView;   // 0xFFFF where the sheet is transparent
 
+// Builds maskView from sheetView (0xFFFF where the sheet holds SHEET_KEY, else
+// 0), then turns the sheet's key pixels to 0. Once, after sheetView is bound.
 void buildMask();

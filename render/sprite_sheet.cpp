@@ -1,3 +1,7 @@
 #include "render/sprite_sheet.h"
 
-std::array<std::uint16_t, SHEET_WIDTH * SHEET_HEIGHT> spriteSheetPixels{};
+#include "render/sprite_art.h"
+
+// A constant expression, so constant-initialised: the art is in the program
+// image and no start-up code paints it.
+SheetPixels spriteSheetPixels = paintSpriteSheet();
