@@ -5,7 +5,15 @@
 #include "dice/die.h"
 #include "dice/point.h"
 
+// The screen anchor of a board cell (any cell, also off the board) in the
+// current screenView: the point relative to which the sprite blits place a
+// die's sprites.
 Point cellToScreen(std::int32_t x, std::int32_t y);
-void drawDie(Die* d, const Die* neighbourY, const Die* neighbourX);
+// A die (null: nothing) with its visible sides, given the dice one step further
+// in +y and in +x (either may be null).
+void drawDie(const Die* d, const Die* neighbourY, const Die* neighbourX);
+// The figure at playerCell, lifted onto the die it stands on.
 void drawPlayer();
+// The whole board back to front, then the die under the player once more
+// beside the board.
 void drawScene();
