@@ -3,12 +3,14 @@
 #   make test   install what the tests need, build them twice (plain and
 #               under ASan + UBSan) and run both
 #   make build  build the release game only: build/release/pipstorm
+#   make sprites  build the sprite tool and redraw docs/sprites.png and
+#               docs/scene.png from the built-in art
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Keep the nested builds quiet about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play build test clean
+.PHONY: play build test sprites clean
 
 build:
 	@scripts/install-deps.sh build
@@ -26,6 +28,13 @@ test:
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+sprites:
+	@scripts/install-deps.sh build
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target sprite_png -j $(JOBS)
+	@mkdir -p docs
+	@build/release/sprite_png docs
 
 clean:
 	rm -rf build

@@ -1,0 +1,111 @@
+// Developer tool, not part of the game: writes the built-in sprite sheet and a
+// sample scene as PNG files, enlarged, for looking at the art.
+//   sprite_png DIR   writes DIR/sprites.png (the sheet x4) and DIR/scene.png (x3)
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dice/board.h"
+#include "dice/clock.h"
+#include "render/image_view.h"
+#include "render/scene.h"
+#include "render/sprite_sheet.h"
+#include "tools/png_writer.h"
+
+namespace {
+
+constexpr std::int32_t SCREEN_WIDTH = 340;
+constexpr std::int32_t SCREEN_HEIGHT = 200;
+constexpr std::int32_t SAMPLE_CLOCK_MS = 4242; // seeds the sample board
+
+std::uint8_t widen(std::uint32_t field, std::uint32_t max) {
+    return static_cast<std::uint8_t>((field * 255 + max / 2) / max);
+}
+
+// RGB565 pixels of a view, each drawn as a scale x scale block.
+RgbaImage enlarge(const ImageView& view, std::int32_t scale) {
+    RgbaImage image;
+    image.width = view.width * scale;
+    image.height = view.height * scale;
+    image.rgba.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
+    for (std::int32_t y = 0; y < image.height; ++y) {
+        for (std::int32_t x = 0; x < image.width; ++x) {
+            const std::uint32_t p = view.pixels[(y / scale) * view.pitch + x / scale];
+            image.rgba.insert(image.rgba.end(), {widen(p >> 11, 31), widen((p >> 5) & 63, 63),
+                                                 widen(p & 31, 31), 255});
+        }
+    }
+    return image;
+}
+
+// A board of the real game: a new game's resting dice, a few sinking and a
+// few rising part-way, the player on a die (so the preview shows).
+void buildSampleBoard() {
+    newGame();
+    gameNow = gameStart;
+    std::int32_t sunk = 0;
+    for (std::int32_t i = 0; i < diceCount && sunk < 3; ++i) {
+        Die& d = dicePool[static_cast<std::size_t>(i)];
+        if (d.cell != playerCell) {
+            d.startSinking();
+            ++sunk;
+        }
+    }
+    gameNow += 2000;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        spawnRandomDie();
+    }
+    gameNow += 1500;
+    for (std::int32_t i = 0; i < diceCount; ++i) {
+        dicePool[static_cast<std::size_t>(i)].advanceDie();
+    }
+}
+
+bool write(const std::string& path, const RgbaImage& image) {
+    if (!writePng(path, image)) {
+        std::fprintf(stderr, "sprite_png: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+} // namespace
+
+// The tool's clock: one fixed reading, so every run draws the same board.
+std::int32_t clockNowMs() {
+    return SAMPLE_CLOCK_MS;
+}
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sprite_png DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+
+    sheetView.pixels = spriteSheetPixels.data();
+    sheetView.width = SHEET_WIDTH;
+    sheetView.height = SHEET_HEIGHT;
+    sheetView.pitch = SHEET_WIDTH;
+    // The sheet as built, before buildMask clears its key pixels.
+    if (!write(dir + "/sprites.png", enlarge(sheetView, 4))) {
+        return 1;
+    }
+    buildMask();
+
+    std::vector<std::uint16_t> screen(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    screenView.pixels = screen.data();
+    screenView.width = SCREEN_WIDTH;
+    screenView.height = SCREEN_HEIGHT;
+    screenView.pitch = SCREEN_WIDTH;
+    buildSampleBoard();
+    screenView.fill(0);
+    drawScene();
+    if (!write(dir + "/scene.png", enlarge(screenView, 3))) {
+        return 1;
+    }
+    return 0;
+}
