@@ -35,8 +35,10 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset SDL_VIDEODRIVER
 
+# Under the sanitizers, leaks stay unchecked here: the X and D-Bus libraries that
+# SDL loads keep memory to the end. The leak check proper runs under valgrind.
 PIPSTORM_CAPTION_LOG="$work/captions" PIPSTORM_KEY_LOG="$work/keys" LD_PRELOAD="$shim" \
-    ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+    ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
     "$game" >"$work/out" 2>"$work/err" &
 game_pid=$!
 
