@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -14,29 +15,17 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at) {
            std::uint32_t{b[at + 2]} << 8 | std::uint32_t{b[at + 3]};
 }
 
-const std::uint8_t* bytes(const std::string& s) {
-    return reinterpret_cast<const std::uint8_t*>(s.data());
-}
-
-TEST(PngWriterTest, ChecksumsMatchTheirKnownValues) {
-    EXPECT_EQ(crc32(bytes("123456789"), 9), 0xCBF43926u);
-    EXPECT_EQ(crc32(bytes(""), 0), 0u);
-    EXPECT_EQ(crc32(bytes("6789"), 4, crc32(bytes("12345"), 5)), 0xCBF43926u) << "continued";
-    EXPECT_EQ(adler32(bytes("Wikipedia"), 9), 0x11E60398u);
-    EXPECT_EQ(adler32(bytes(""), 0), 1u);
-    // Sums past the modulus: 100000 bytes of 0xFF.
-    const std::vector<std::uint8_t> ff(100000, 0xFF);
-    EXPECT_EQ(adler32(ff.data(), ff.size()), 0x149A302Cu);
+std::uint32_t crcOf(const std::uint8_t* data, std::size_t size) {
+    return static_cast<std::uint32_t>(::crc32(0, data, static_cast<uInt>(size)));
 }
 
 // Reads back what encodePng wrote, checking every structure on the way:
-// signature, chunk CRCs, the header, the zlib stream of stored blocks and its
-// Adler-32, and one filter byte before each scanline.
+// signature, chunk CRCs, the header, the zlib stream, and one filter byte
+// before each scanline.
 struct Decoded {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::uint8_t> rgba;
-    std::int32_t blocks = 0;
 };
 
 Decoded decode(const std::vector<std::uint8_t>& png) {
@@ -51,7 +40,7 @@ Decoded decode(const std::vector<std::uint8_t>& png) {
         const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
                                png.begin() + static_cast<std::ptrdiff_t>(at + 8));
         types.push_back(type);
-        EXPECT_EQ(bigEndian(png, at + 8 + length), crc32(png.data() + at + 4, length + 4)) << type;
+        EXPECT_EQ(bigEndian(png, at + 8 + length), crcOf(png.data() + at + 4, length + 4)) << type;
         if (type == "IHDR") {
             out.width = static_cast<std::int32_t>(bigEndian(png, at + 8));
             out.height = static_cast<std::int32_t>(bigEndian(png, at + 12));
@@ -67,24 +56,11 @@ Decoded decode(const std::vector<std::uint8_t>& png) {
     EXPECT_EQ(at, png.size());
     EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
 
-    EXPECT_EQ((idat[0] * 256 + idat[1]) % 31, 0) << "zlib header check bits";
-    EXPECT_EQ(idat[0] & 0x0F, 8) << "deflate";
-    std::vector<std::uint8_t> raw;
-    std::size_t p = 2;
-    bool last = false;
-    while (!last) {
-        last = (idat[p] & 1) != 0;
-        EXPECT_EQ(idat[p] >> 1, 0) << "stored block";
-        const std::uint32_t len = idat[p + 1] | idat[p + 2] << 8;
-        const std::uint32_t nlen = idat[p + 3] | idat[p + 4] << 8;
-        EXPECT_EQ(len ^ 0xFFFF, nlen);
-        raw.insert(raw.end(), idat.begin() + static_cast<std::ptrdiff_t>(p + 5),
-                   idat.begin() + static_cast<std::ptrdiff_t>(p + 5 + len));
-        p += 5 + len;
-        ++out.blocks;
-    }
-    EXPECT_EQ(bigEndian(idat, p), adler32(raw.data(), raw.size()));
-    EXPECT_EQ(p + 4, idat.size());
+    const auto rowBytesOfHeader = static_cast<std::size_t>(out.width) * 4;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(out.height) * (rowBytesOfHeader + 1));
+    uLongf rawSize = static_cast<uLongf>(raw.size());
+    EXPECT_EQ(uncompress(raw.data(), &rawSize, idat.data(), static_cast<uLong>(idat.size())), Z_OK);
+    EXPECT_EQ(rawSize, raw.size());
 
     const auto rowBytes = static_cast<std::size_t>(out.width) * 4;
     EXPECT_EQ(raw.size(), static_cast<std::size_t>(out.height) * (rowBytes + 1));
@@ -98,10 +74,7 @@ Decoded decode(const std::vector<std::uint8_t>& png) {
 }
 
 TEST(PngWriterTest, ImagesReadBackUnchanged) {
-    const struct {
-        std::int32_t width, height;
-        std::int32_t blocks;
-    } sizes[] = {{1, 1, 1}, {3, 2, 1}, {960, 256, 16}};
+    const struct { std::int32_t width, height; } sizes[] = {{1, 1}, {3, 2}, {960, 256}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
         RgbaImage image;
@@ -113,7 +86,6 @@ TEST(PngWriterTest, ImagesReadBackUnchanged) {
         const Decoded back = decode(encodePng(image));
         EXPECT_EQ(back.width, size.width);
         EXPECT_EQ(back.height, size.height);
-        EXPECT_EQ(back.blocks, size.blocks);
         EXPECT_EQ(back.rgba, image.rgba);
     }
 }
