@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,10 @@ struct RgbaImage {
     std::int32_t height = 0;
     std::vector<std::uint8_t> rgba;
 };
+
+// An RGB565 pixel (red in bits 15-11) as opaque 8-bit RGBA, each field
+// widened to 0 .. 255 with rounding.
+std::array<std::uint8_t, 4> rgbaFromRgb565(std::uint16_t pixel);
 
 // The whole PNG file. The image must hold width * height * 4 bytes, both sizes
 // at least 1.

@@ -2,6 +2,7 @@
 // sample scene as PNG files, enlarged, for looking at the art.
 //   sprite_png DIR   writes DIR/sprites.png (the sheet x4) and DIR/scene.png (x3)
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,10 +21,6 @@ constexpr std::int32_t SCREEN_WIDTH = 340;
 constexpr std::int32_t SCREEN_HEIGHT = 200;
 constexpr std::int32_t SAMPLE_CLOCK_MS = 4242; // seeds the sample board
 
-std::uint8_t widen(std::uint32_t field, std::uint32_t max) {
-    return static_cast<std::uint8_t>((field * 255 + max / 2) / max);
-}
-
 // RGB565 pixels of a view, each drawn as a scale x scale block.
 RgbaImage enlarge(const ImageView& view, std::int32_t scale) {
     RgbaImage image;
@@ -32,9 +29,9 @@ RgbaImage enlarge(const ImageView& view, std::int32_t scale) {
     image.rgba.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
     for (std::int32_t y = 0; y < image.height; ++y) {
         for (std::int32_t x = 0; x < image.width; ++x) {
-            const std::uint32_t p = view.pixels[(y / scale) * view.pitch + x / scale];
-            image.rgba.insert(image.rgba.end(), {widen(p >> 11, 31), widen((p >> 5) & 63, 63),
-                                                 widen(p & 31, 31), 255});
+            const std::array<std::uint8_t, 4> rgba =
+                rgbaFromRgb565(view.pixels[(y / scale) * view.pitch + x / scale]);
+            image.rgba.insert(image.rgba.end(), rgba.begin(), rgba.end());
         }
     }
     return image;

@@ -1,6 +1,7 @@
 #include "tools/png_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,6 +88,22 @@ TEST(PngWriterTest, ImagesReadBackUnchanged) {
         EXPECT_EQ(back.width, size.width);
         EXPECT_EQ(back.height, size.height);
         EXPECT_EQ(back.rgba, image.rgba);
+    }
+}
+
+TEST(PngWriterTest, Rgb565FieldsWidenToFullBytes) {
+    const struct {
+        std::uint16_t pixel;
+        std::array<std::uint8_t, 4> rgba;
+    } cases[] = {
+        {0x0000, {0, 0, 0, 255}},   {0xFFFF, {255, 255, 255, 255}},
+        {0xF800, {255, 0, 0, 255}}, {0x07E0, {0, 255, 0, 255}},
+        {0x001F, {0, 0, 255, 255}}, {0x8410, {132, 130, 132, 255}}, // half of each field
+        {0x0821, {8, 4, 8, 255}},                                   // the lowest step of each field
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.pixel);
+        EXPECT_EQ(rgbaFromRgb565(c.pixel), c.rgba);
     }
 }
 
