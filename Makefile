@@ -17,8 +17,9 @@ build:
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# Through the launcher, as the desktop menu starts the game.
 play: build
-	@scripts/play.sh build/release/pipstorm
+	@scripts/play.sh build/release/pipstorm-launcher
 
 test:
 	@scripts/install-deps.sh test
