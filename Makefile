@@ -5,12 +5,15 @@
 #   make build  build the release game only: build/release/pipstorm
 #   make sprites  build the sprite tool and redraw docs/sprites.png and
 #               docs/scene.png from the built-in art
+#   make install  build the game and install it under PREFIX (/usr/local),
+#               staged below DESTDIR when that is set
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 # Keep the nested builds quiet about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play build test sprites clean
+.PHONY: play build test sprites install clean
 
 build:
 	@scripts/install-deps.sh build
@@ -36,6 +39,9 @@ sprites:
 	@cmake --build --preset release --target sprite_png -j $(JOBS)
 	@mkdir -p docs
 	@build/release/sprite_png docs
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

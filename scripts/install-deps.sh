@@ -8,7 +8,8 @@ packages_for() {
     case "$1" in
     build) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev" ;;
     test) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev googletest libgtest-dev libgmock-dev" \
-        "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" ;;
+        "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
+        "desktop-file-utils man-db" ;;
     bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" ;;
     package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev desktop-file-utils man-db" ;;
     *)

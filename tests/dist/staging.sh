@@ -9,6 +9,39 @@ fail() {
     exit 1
 }
 
+# stage_install BUILD PREFIX: installs BUILD under PREFIX below $work/root,
+# as a packager would with DESTDIR.
+stage_install() {
+    rm -rf "$work/root"
+    DESTDIR="$work/root" cmake --install "$1" --prefix "$2" >"$work/install.log" 2>&1 ||
+        fail "install under $2: $(cat "$work/install.log")"
+}
+
+# The files a Pipstorm install holds below its prefix: type, mode and path of
+# each, the one link with its target. Sorted by path.
+expected_files() {
+    sort -k3 <<'LIST'
+f 755 bin/pipstorm
+f 755 bin/pipstorm-launcher
+f 644 share/applications/pipstorm.desktop
+f 644 share/icons/hicolor/16x16/apps/pipstorm.png
+f 644 share/icons/hicolor/32x32/apps/pipstorm.png
+f 644 share/icons/hicolor/48x48/apps/pipstorm.png
+f 644 share/icons/hicolor/64x64/apps/pipstorm.png
+f 644 share/icons/hicolor/128x128/apps/pipstorm.png
+f 644 share/man/man6/pipstorm.6
+l 777 share/man/man6/pipstorm-launcher.6 -> pipstorm.6
+f 644 share/doc/pipstorm/README.md
+f 644 share/doc/pipstorm/copyright
+LIST
+}
+
+# The same listing of what lies below a directory, directories left out.
+listing() {
+    (cd "$1" && find . -type l -printf '%y %m %P -> %l\n' -o ! -type d -printf '%y %m %P\n') |
+        sort -k3
+}
+
 # check_game_start GAME COMMAND...: runs COMMAND, which must end up as the game
 # GAME itself (the same process, through exec), on SDL's dummy video driver
 # with no scaling of the user's. Checks that the game runs with the launcher's

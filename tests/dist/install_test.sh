@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs a build tree below a DESTDIR, under the usual prefix and an unusual
+# one, and checks that exactly the game's files arrive: the programs
+# executable, the icons PNG images of their sizes with an alpha channel.
+# Usage: install_test.sh BUILD
+set -u
+. "$(dirname "$0")/staging.sh"
+build=$1
+
+for prefix in /usr/local /opt/games/pipstorm; do
+    stage_install "$build" "$prefix"
+    [ -d "$work/root$prefix" ] || fail "nothing installed under $prefix"
+    listing "$work/root$prefix" >"$work/got"
+    expected_files >"$work/want"
+    diff -u "$work/want" "$work/got" >"$work/diff" || fail "files under $prefix:
+$(cat "$work/diff")"
+    outside=$(find "$work/root" ! -type d ! -path "$work/root$prefix/*")
+    [ -z "$outside" ] || fail "installed outside $prefix: $outside"
+
+    for size in 16 32 48 64 128; do
+        icon="$work/root$prefix/share/icons/hicolor/${size}x$size/apps/pipstorm.png"
+        # Not opaque: some pixels let the background through.
+        got=$(identify -format '%m %w %h %[channels] opaque %[opaque]' "$icon" 2>&1)
+        [ "$got" = "PNG $size $size srgba opaque false" ] || fail "icon $size: $got"
+    done
+done
+echo "install test passed"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The installed manual page: man renders it, and its link for the launcher,
+# without a warning; the indexer finds both names; the page tells the keys,
+# the rules, the scoring and the two scaling settings, and carries the
+# version.
+# Usage: manual_page_test.sh BUILD VERSION
+set -u
+. "$(dirname "$0")/staging.sh"
+build=$1
+version=$2
+
+stage_install "$build" /usr
+man6="$work/root/usr/share/man/man6"
+for page in pipstorm.6 pipstorm-launcher.6; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man6/$page" >"$work/$page.txt" 2>"$work/$page.err" ||
+        fail "man -l $page failed: $(cat "$work/$page.err")"
+    [ ! -s "$work/$page.err" ] || fail "man -l $page warns: $(cat "$work/$page.err")"
+done
+cmp -s "$work/pipstorm.6.txt" "$work/pipstorm-launcher.6.txt" || fail "the launcher's page differs"
+
+names=$(lexgrog "$man6/pipstorm.6" 2>&1) || fail "lexgrog: $names"
+for name in '"pipstorm - ' '"pipstorm-launcher - '; do
+    [[ "$names" == *"$name"* ]] || fail "no whatis entry $name in: $names"
+done
+
+text=$(cat "$work/pipstorm.6.txt")
+for want in KEYS RULES SCORING ENVIRONMENT Escape Right Down Left Up \
+    SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD "Pipstorm $version" \
+    "Game Over - N for New Game" "Pipstorm - Score: " "N × group size × chain level"; do
+    [[ "$text" == *"$want"* ]] || fail "the page lacks \"$want\""
+done
+[[ "$text" != *@* ]] || fail "a placeholder is left: $(grep -m 1 @ "$work/pipstorm.6.txt")"
+echo "manual page test passed"
