@@ -7,13 +7,15 @@
 #               docs/scene.png from the built-in art
 #   make install  build the game and install it under PREFIX (/usr/local),
 #               staged below DESTDIR when that is set
+#   make package  build the game and its Debian package:
+#               build/release/pipstorm_VERSION_ARCH.deb
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 # Keep the nested builds quiet about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play build test sprites install clean
+.PHONY: play build test sprites install package clean
 
 build:
 	@scripts/install-deps.sh build
@@ -42,6 +44,10 @@ sprites:
 
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+package: build
+	@scripts/install-deps.sh package
+	@cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -9,9 +9,9 @@ packages_for() {
     build) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev" ;;
     test) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev googletest libgtest-dev libgmock-dev" \
         "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
-        "desktop-file-utils man-db" ;;
+        "dpkg-dev file desktop-file-utils man-db" ;;
     bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" ;;
-    package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev desktop-file-utils man-db" ;;
+    package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev file desktop-file-utils man-db" ;;
     *)
         echo "install-deps: unknown task '$1' (build, test, bench or package)" >&2
         exit 2

@@ -1,0 +1,16 @@
+# Run by CPack on the staged tree before it becomes the .deb: a Debian package
+# keeps its manual pages compressed, each link pointing at the compressed page.
+set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+file(GLOB pages "${staged}/share/man/man6/*.6")
+if(NOT pages)
+    message(FATAL_ERROR "no manual pages staged in ${staged}")
+endif()
+foreach(page IN LISTS pages)
+    if(IS_SYMLINK ${page})
+        file(READ_SYMLINK ${page} target)
+        file(REMOVE ${page})
+        file(CREATE_LINK ${target}.gz ${page}.gz SYMBOLIC)
+    else()
+        execute_process(COMMAND gzip -9n ${page} COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+endforeach()
