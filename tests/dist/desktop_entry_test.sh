@@ -4,6 +4,7 @@
 # that the installed icons carry.
 # Usage: desktop_entry_test.sh BUILD
 set -u
+# shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
 build=$1
 

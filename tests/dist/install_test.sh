@@ -4,6 +4,7 @@
 # executable, the icons PNG images of their sizes with an alpha channel.
 # Usage: install_test.sh BUILD
 set -u
+# shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
 build=$1
 

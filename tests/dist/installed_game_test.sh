@@ -3,6 +3,7 @@
 # which opens its window, runs, and ends on SIGTERM the normal way.
 # Usage: installed_game_test.sh BUILD
 set -u
+# shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
 build=$1
 

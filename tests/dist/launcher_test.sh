@@ -5,6 +5,7 @@
 # absolute path however it was itself called.
 # Usage: launcher_test.sh LAUNCHER
 set -u
+# shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
 
 bin="$work/my games/bin"

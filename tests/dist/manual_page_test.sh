@@ -5,6 +5,7 @@
 # version.
 # Usage: manual_page_test.sh BUILD VERSION
 set -u
+# shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
 build=$1
 version=$2

@@ -5,13 +5,16 @@
 # keeps them and still rendering, the game stripped.
 # Usage: package_test.sh BUILD
 set -u
+# shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
 build=$1
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
     fail "cpack: $(tail -n 20 "$work/cpack.log")"
 debs=("$work"/pkg/pipstorm_*_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single pipstorm_VERSION_ARCH.deb: ${debs[*]}"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "no single pipstorm_VERSION_ARCH.deb: ${debs[*]}"
+fi
 deb=${debs[0]}
 
 field() {

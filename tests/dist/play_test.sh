@@ -3,6 +3,7 @@
 # build tree, and first warns when there is no screen to show it on.
 # Usage: play_test.sh PLAY_SCRIPT BUILD
 set -u
+# shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
 play=$1
 build=$2

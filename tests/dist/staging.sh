@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests of the installed game: a scratch directory removed on
 # exit, a failure helper, and what they check in common.
 
