@@ -1,6 +1,9 @@
 #include "app/main_loop.h"
 
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,27 +11,13 @@
 #include "app/frame.h"
 #include "app/video.h"
 #include "dice/board.h"
+#include "dice/clock.h"
 #include "render/image_view.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
-
-SDL_Event keyEvent(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = sym;
-    event.key.keysym.mod = mod;
-    return event;
-}
-
-SDL_Event quitEvent() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    return event;
-}
 
 // A real SDL video surface under the dummy driver, the first frame already
 // run (it starts a game of its own), then an empty board with the player on
@@ -36,6 +25,7 @@ SDL_Event quitEvent() {
 class MainLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        resetEventFeed();
         ASSERT_TRUE(initVideo()) << SDL_GetError();
         fpsProbeStart = -1;
         fpsProbeFrames = -1;
@@ -48,7 +38,10 @@ class MainLoopTest : public ::testing::Test {
         while (SDL_PollEvent(&stale) != 0) {
         }
     }
-    void TearDown() override { SDL_Quit(); }
+    void TearDown() override {
+        resetEventFeed();
+        SDL_Quit();
+    }
 };
 
 TEST_F(MainLoopTest, EachKeyActsOnOneEdgeOnly) {
@@ -161,6 +154,113 @@ TEST_F(MainLoopTest, EventsBehindAQuitStillActBeforeTheLastFrame) {
     EXPECT_EQ(playerCell, (Point{4, 3}));
     SDL_Event leftover;
     EXPECT_EQ(SDL_PollEvent(&leftover), 0) << "the queue was drained";
+}
+
+// What the events of a storm change, as it stands between two of them.
+struct Snapshot {
+    Point player;
+    std::int32_t score = 0;
+    std::int32_t diceCount = 0;
+    std::uint32_t topFaces = 0; // a hash of the board's top faces, cell by cell
+};
+
+bool operator==(const Snapshot& a, const Snapshot& b) {
+    return a.player == b.player && a.score == b.score && a.diceCount == b.diceCount &&
+           a.topFaces == b.topFaces;
+}
+
+Snapshot snapshot() {
+    Snapshot s{playerCell, score, diceCount, 0};
+    for (const Die* d : grid) {
+        s.topFaces = s.topFaces * 31u + (d != nullptr ? d->faces[0] : 0u);
+    }
+    return s;
+}
+
+constexpr std::size_t STORM_SIZE = 10000;
+
+// Mostly arrow presses, which roll, push and score on a full board, with their
+// releases, restarts by N and R, ignored events, and one quit at quitAt.
+std::vector<SDL_Event> stormEvents(std::size_t quitAt, const SDL_Event& quit) {
+    std::mt19937 pick(20250611);
+    const SDLKey arrows[] = {SDLK_UP, SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT};
+    std::vector<SDL_Event> events;
+    while (events.size() < STORM_SIZE) {
+        const std::uint32_t roll = pick() % 100;
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        if (events.size() == quitAt) {
+            events.push_back(quit);
+        } else if (roll == 0) {
+            events.push_back(keyEvent(SDL_KEYDOWN, SDLK_n));
+        } else if (roll == 1) {
+            events.push_back(keyEvent(SDL_KEYUP, SDLK_r));
+        } else if (roll < 5) {
+            events.push_back(motion);
+        } else {
+            events.push_back(keyEvent(roll < 70 ? SDL_KEYDOWN : SDL_KEYUP, arrows[pick() % 4]));
+        }
+    }
+    return events;
+}
+
+// A fresh game whose time is not up, on a clock that stands still while the
+// events are handled.
+void startStormGame() {
+    fakeClockMs = 50000;
+    newGame();
+    gameNow = gameStart;
+}
+
+// SDL 1.2 itself queues only 128 events; the drain must take any number. Each
+// storm is also replayed through handleEvent alone, and the game must pass
+// through the same states, event for event, with no frame in between.
+TEST_F(MainLoopTest, StormOfEventsBeforeOneFrameIsHandledInOrder) {
+    const struct {
+        const char* name;
+        SDL_Event quit;
+        std::size_t quitAt;
+    } cases[] = {
+        {"window closed by the last event", quitEvent(), STORM_SIZE - 1},
+        {"window closed midway", quitEvent(), STORM_SIZE / 2},
+        {"Escape released midway", keyEvent(SDL_KEYUP, SDLK_ESCAPE), STORM_SIZE / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SDL_Event> storm = stormEvents(c.quitAt, c.quit);
+
+        startStormGame();
+        std::vector<Snapshot> expected{snapshot()};
+        LoopState reference;
+        for (const SDL_Event& event : storm) {
+            handleEvent(event, reference);
+            expected.push_back(snapshot());
+        }
+        ASSERT_TRUE(reference.quitRequested);
+
+        startStormGame();
+        resetEventFeed();
+        std::vector<Snapshot> seen;
+        fedEvents.assign(storm.begin(), storm.end());
+        beforePoll = [&seen] { seen.push_back(snapshot()); };
+        drainEnded = [] { fakeClockMs += 1000; }; // the frame comes a second later
+        testing::internal::CaptureStdout();
+        runMainLoop();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "fps=1\n")
+            << "one frame in one second, then the end";
+        EXPECT_EQ(pollCount, static_cast<std::int64_t>(STORM_SIZE + 1))
+            << "one drain: every event, then the empty answer";
+        EXPECT_TRUE(fedEvents.empty());
+
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            if (!(seen[i] == expected[i])) {
+                ADD_FAILURE() << "the game differs after " << i << " events";
+                break;
+            }
+        }
+        resetEventFeed();
+    }
 }
 
 } // namespace

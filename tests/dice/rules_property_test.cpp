@@ -8,6 +8,7 @@
 #include "dice/clock.h"
 #include "dice/moves.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/board_checks.h"
 
 namespace {
 
@@ -18,48 +19,6 @@ std::int32_t randomBelow(std::int32_t n) {
 std::int32_t cellsApart(Point a, Point b) {
     const Point d = a - b;
     return (d.x < 0 ? -d.x : d.x) + (d.y < 0 ? -d.y : d.y);
-}
-
-// The board's invariants: every live die on the board and on its own grid
-// cell, every grid entry a live die on that cell (so the live dice fill the
-// first diceCount slots), at most 45 dice, the player on the board.
-::testing::AssertionResult boardIsSound() {
-    if (diceCount < 0 || diceCount > MAX_LIVE_DICE) {
-        return ::testing::AssertionFailure() << "diceCount " << diceCount;
-    }
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        const Die& d = dicePool[static_cast<std::size_t>(i)];
-        if (!isInBoard(d.cell.x, d.cell.y) || dieAt(d.cell.x, d.cell.y) != &d) {
-            return ::testing::AssertionFailure() << "slot " << i << " at " << d.cell.x << ","
-                                                 << d.cell.y << " is not on its cell";
-        }
-        if (d.state != Resting && d.state != Rising && d.state != Sinking) {
-            return ::testing::AssertionFailure() << "slot " << i << " state " << int{d.state};
-        }
-    }
-    std::int32_t onGrid = 0;
-    for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
-        for (std::int32_t y = 0; y < BOARD_SIZE; ++y) {
-            const Die* d = dieAt(x, y);
-            if (d == nullptr) {
-                continue;
-            }
-            ++onGrid;
-            const auto slot = d - dicePool.data();
-            if (slot < 0 || slot >= diceCount || d->cell != Point{x, y}) {
-                return ::testing::AssertionFailure()
-                       << "cell " << x << "," << y << " points at slot " << slot;
-            }
-        }
-    }
-    if (onGrid != diceCount) {
-        return ::testing::AssertionFailure()
-               << onGrid << " dice on the grid, " << diceCount << " live";
-    }
-    if (!isInBoard(playerCell.x, playerCell.y)) {
-        return ::testing::AssertionFailure() << "player at " << playerCell.x << "," << playerCell.y;
-    }
-    return ::testing::AssertionSuccess();
 }
 
 // A game part-way through: up to 45 dice at random stages of rising, resting
