@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Runs the game where it cannot start: it must print "go" and the one failure
-# line (starting with $2, "Unable to init SDL: " by default), nothing else, and
-# exit with status 1.
+# Runs the game where it cannot start: standard output must be exactly the line
+# "go" and the one failure line, each ended by a line end, and the exit status
+# 1. $2 is a pattern for the failure line; by default "Unable to init SDL: "
+# followed by SDL's error text. What SDL itself writes to stderr is not ours.
 set -u
-expected=${2:-"Unable to init SDL: "}
-out=$("$1" 2>/dev/null)
+expected=${2:-"Unable to init SDL: ?*"}
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+"$1" >"$out" 2>/dev/null
 status=$?
-lines=$(printf '%s\n' "$out" | wc -l)
-first=$(printf '%s\n' "$out" | sed -n 1p)
-second=$(printf '%s\n' "$out" | sed -n 2p)
-if [ "$status" -ne 1 ] || [ "$lines" -ne 2 ] || [ "$first" != "go" ] ||
-    [[ "$second" != "$expected"* ]]; then
+# shellcheck disable=SC2053 # $expected is a pattern
+if [ "$status" -ne 1 ] || [ "$(wc -l <"$out")" -ne 2 ] || [ -n "$(tail -c 1 "$out")" ] ||
+    [ "$(sed -n 1p "$out")" != "go" ] || [[ "$(sed -n 2p "$out")" != $expected ]]; then
     echo "unexpected start-up failure: status $status, output:"
-    printf '%s\n' "$out"
+    od -c "$out" | head -n 20
     exit 1
 fi
