@@ -1,8 +1,9 @@
 // Preloaded into the real game binary by the tests that run it from outside:
 // records each change of the window caption to the file named by
 // PIPSTORM_CAPTION_LOG and each key event the game takes to PIPSTORM_KEY_LOG,
-// and makes SDL_SetVideoMode fail when PIPSTORM_FAIL_VIDEO_MODE is set. The
-// game itself reads no environment.
+// makes SDL_SetVideoMode fail when PIPSTORM_FAIL_VIDEO_MODE is set, and types
+// the keys of PIPSTORM_KEY_SCRIPT where no keyboard can (SDL's dummy driver).
+// The game itself reads no environment.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,38 @@ void appendLine(const char* path, const char* format, const char* text, int numb
         std::fprintf(log, format, text, number);
         std::fclose(log);
     }
+}
+
+constexpr Uint32 SCRIPT_STEP_MS = 25; // between two typed events
+
+// PIPSTORM_KEY_SCRIPT holds SDL key symbols in decimal, separated by blanks.
+// Once SDL's own queue is empty, each key is pressed and then released, one
+// event every SCRIPT_STEP_MS of SDL's ticks, as a typist would.
+bool nextScriptedEvent(SDL_Event* event) {
+    static const char* script = std::getenv("PIPSTORM_KEY_SCRIPT");
+    static Uint32 dueMs = SDL_GetTicks() + SCRIPT_STEP_MS;
+    static bool releaseNext = false;
+    static long key = 0;
+    if (script == nullptr || SDL_GetTicks() < dueMs) {
+        return false;
+    }
+    if (!releaseNext) {
+        char* end = nullptr;
+        key = std::strtol(script, &end, 10);
+        if (end == script) {
+            script = nullptr; // typed to the end
+            return false;
+        }
+        script = end;
+    }
+    *event = SDL_Event{};
+    event->type = releaseNext ? SDL_KEYUP : SDL_KEYDOWN;
+    event->key.type = event->type;
+    event->key.state = releaseNext ? SDL_RELEASED : SDL_PRESSED;
+    event->key.keysym.sym = static_cast<SDLKey>(key);
+    releaseNext = !releaseNext;
+    dueMs = SDL_GetTicks() + SCRIPT_STEP_MS;
+    return true;
 }
 
 } // namespace
@@ -47,9 +80,13 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
     using SetVideoMode = SDL_Surface* (*)(int, int, int, Uint32);
     return nextDefinition<SetVideoMode>("SDL_SetVideoMode")(width, height, bpp, flags);
 }
+
 int SDL_PollEvent(SDL_Event* event) {
     using PollEvent = int (*)(SDL_Event*);
-    const int got = nextDefinition<PollEvent>("SDL_PollEvent")(event);
+    int got = nextDefinition<PollEvent>("SDL_PollEvent")(event);
+    if (got == 0 && event != nullptr && nextScriptedEvent(event)) {
+        got = 1;
+    }
     const char* logPath = std::getenv("PIPSTORM_KEY_LOG");
     if (got != 0 && event != nullptr && logPath != nullptr &&
         (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP)) {
