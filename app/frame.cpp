@@ -19,7 +19,7 @@ namespace {
 void appendNumber(OwnedText& caption, std::int32_t value) {
     OwnedText number;
     number.fromInt(value);
-    caption.append(number.c_str());
+    caption.append(number.chars());
 }
 
 } // namespace
@@ -128,7 +128,7 @@ void runFrame() {
     }
     OwnedText caption;
     buildCaption(caption);
-    SDL_WM_SetCaption(caption.c_str(), nullptr);
+    SDL_WM_SetCaption(caption.chars(), nullptr);
     if (drawable) {
         unlockIfNeeded(videoSurface);
         SDL_Flip(videoSurface);

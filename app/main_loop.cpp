@@ -36,7 +36,7 @@ void reportProbe(const LoopState& loop) {
     fpsProbeFrames = -1;
 }
 
-void handleKeyDown(SDLKey key, LoopState& loop) {
+void handleKeyDown(SDLKey key, const LoopState& loop) {
     switch (key) {
     case SDLK_f:
         startProbe(loop);

@@ -15,7 +15,7 @@ class OwnedText {
     void append(const char* text);
     void fromInt(std::int32_t value); // "%d", through one scratch buffer shared by all calls
 
-    const char* c_str() const { return text_; }
+    const char* chars() const { return text_; } // zero-terminated
 
   private:
     char* text_;

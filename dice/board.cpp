@@ -13,7 +13,8 @@ std::int32_t score = 0;
 std::int32_t gameStart = 0;
 
 Die*& gridEntry(Point cell) {
-    return grid[static_cast<std::size_t>(cell.x * BOARD_SIZE + cell.y)];
+    const std::int32_t index = cell.x * BOARD_SIZE + cell.y; // 0 .. 48 for a cell on the board
+    return grid[static_cast<std::size_t>(index)];
 }
 
 bool isInBoard(std::int32_t x, std::int32_t y) {

@@ -17,9 +17,9 @@ constexpr std::uint16_t RED_FIELD = 0xF800;
 // inBounds for a position the clipping computed in 64 bits: one that does not
 // fit 32 bits lies outside every view.
 bool rowInView(const ImageView& view, std::int64_t x, std::int64_t y) {
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    return x >= lo && x <= hi && y >= lo && y <= hi &&
+    constexpr std::int64_t LO = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t HI = std::numeric_limits<std::int32_t>::max();
+    return x >= LO && x <= HI && y >= LO && y <= HI &&
            view.inBounds(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
 }
 

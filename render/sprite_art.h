@@ -157,7 +157,8 @@ inline constexpr std::array<const char*, 24> PLAYER_ART = {{
 }};
 
 constexpr void put(SheetPixels& sheet, std::int32_t x, std::int32_t y, std::uint16_t colour) {
-    sheet[static_cast<std::size_t>(y * SHEET_WIDTH + x)] = colour;
+    const std::int32_t index = y * SHEET_WIDTH + x; // inside the sheet: below 15360
+    sheet[static_cast<std::size_t>(index)] = colour;
 }
 
 constexpr bool isOpaque(const FaceShape& shape, std::int32_t c, std::int32_t r) {
@@ -191,7 +192,10 @@ constexpr bool isPip(const FaceShape& shape, std::int32_t value, std::int32_t c,
         const std::int32_t top = (centreY - 50 * stamp.height + 50) / 100;
         const std::int32_t sc = c - left;
         const std::int32_t sr = r - top;
+        // rows[sr][sc] is a char of a stamp row, not a pointer: cppcheck misses the
+        // second subscript.
         if (sc >= 0 && sc < stamp.width && sr >= 0 && sr < stamp.height &&
+            // cppcheck-suppress charLiteralWithCharPtrCompare
             stamp.rows[static_cast<std::size_t>(sr)][sc] == 'k') {
             return true;
         }
@@ -204,6 +208,7 @@ constexpr void paintFace(SheetPixels& sheet, SheetRect rect, const FaceShape& sh
                          std::uint16_t colour, std::int32_t pips) {
     for (std::int32_t r = 0; r < shape.height; ++r) {
         const Span span = shape.rows[r];
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): an int8_t column, a number, not a character
         for (std::int32_t c = span.first; c <= span.last; ++c) {
             const bool black = isOutline(shape, c, r) || (pips > 0 && isPip(shape, pips, c, r));
             put(sheet, rect.x + c, rect.y + r, black ? BLACK : colour);
@@ -245,7 +250,9 @@ constexpr void paintPlayer(SheetPixels& sheet) {
 
 constexpr SheetPixels paintSpriteSheet() {
     SheetPixels sheet{};
+    // A loop, not std::fill, which is constexpr only from C++20.
     for (std::uint16_t& p : sheet) {
+        // cppcheck-suppress useStlAlgorithm
         p = SHEET_KEY;
     }
     for (std::int32_t y = BAND_RECT.y; y < BAND_RECT.y + BAND_RECT.h; ++y) {

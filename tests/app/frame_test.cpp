@@ -98,7 +98,7 @@ TEST_F(FrameTest, CaptionShowsScoreAndTimeLeftThenGameOver) {
         EXPECT_EQ(currentCaption(), c.caption);
         OwnedText built;
         buildCaption(built);
-        EXPECT_STREQ(built.c_str(), c.caption);
+        EXPECT_STREQ(built.chars(), c.caption);
     }
 }
 
@@ -257,14 +257,14 @@ TEST_F(FrameTest, ScreenViewTakesItsPitchFromTheSurface) {
 
 TEST(OwnedTextTest, BuildsTextsWithoutSpareCapacity) {
     OwnedText text;
-    EXPECT_STREQ(text.c_str(), "");
+    EXPECT_STREQ(text.chars(), "");
     text = "Score: ";
     OwnedText number;
     number.fromInt(-2147483647 - 1);
-    text.append(number.c_str());
-    EXPECT_STREQ(text.c_str(), "Score: -2147483648");
+    text.append(number.chars());
+    EXPECT_STREQ(text.chars(), "Score: -2147483648");
     number.fromInt(0);
-    EXPECT_STREQ(number.c_str(), "0");
+    EXPECT_STREQ(number.chars(), "0");
 }
 
 } // namespace
