@@ -9,13 +9,15 @@
 #               staged below DESTDIR when that is set
 #   make package  build the game and its Debian package:
 #               build/release/pipstorm_VERSION_ARCH.deb
+#   make bench  build a release game with its benchmarks, run them, print
+#               the results and write them to docs/PERFORMANCE.md
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 # Keep the nested builds quiet about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play build test sprites install package clean
+.PHONY: play build test sprites bench install package clean
 
 build:
 	@scripts/install-deps.sh build
@@ -48,6 +50,12 @@ install: build
 package: build
 	@scripts/install-deps.sh package
 	@cd build/release && cpack -G DEB
+
+bench:
+	@scripts/install-deps.sh bench
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS)
+	@bench/run.sh build/bench
 
 clean:
 	rm -rf build

@@ -1,0 +1,75 @@
+#include "bench/busy_board.h"
+
+#include "dice/clock.h"
+#include "tests/support/fake_clock.h"
+
+namespace {
+
+constexpr std::uint32_t BUSY_CLOCK_MS = 4242; // seeds rand for the new game
+constexpr std::int32_t SUNK_DICE = 9;
+constexpr std::int32_t RISING_BATCH = 7; // two batches, started 700 ms apart
+
+void advanceAll() {
+    for (std::int32_t i = 0; i < diceCount; ++i) {
+        dicePool[static_cast<std::size_t>(i)].advanceDie();
+    }
+}
+
+void spawnBatch() {
+    for (std::int32_t i = 0; i < RISING_BATCH; ++i) {
+        spawnRandomDie();
+    }
+}
+
+} // namespace
+
+void buildBusyBoard() {
+    fakeClockMs = BUSY_CLOCK_MS;
+    newGame(); // 24 resting dice, the player on the last of them
+    gameNow = gameStart;
+
+    // Seven more that have finished rising, so most of the board rests.
+    spawnBatch();
+    gameNow += RISE_TIME_MS + 100;
+    advanceAll();
+    retireDice();
+
+    std::int32_t sunk = 0;
+    for (std::int32_t i = 0; i < diceCount && sunk < SUNK_DICE; ++i) {
+        Die& d = dicePool[static_cast<std::size_t>(i)];
+        if (d.cell != playerCell) {
+            d.startSinking();
+            ++sunk;
+        }
+    }
+    spawnBatch();
+    gameNow += 700;
+    spawnBatch();
+    gameNow += 700;
+    advanceAll();
+    fakeClockMs = static_cast<std::uint32_t>(gameNow);
+}
+
+void BoardSnapshot::save() {
+    grid = ::grid;
+    dicePool = ::dicePool;
+    diceCount = ::diceCount;
+    playerCell = ::playerCell;
+    score = ::score;
+    gameStart = ::gameStart;
+    gameNow = ::gameNow;
+    clockMs = fakeClockMs;
+}
+
+// The grid points into the pool, whose records stay where they are, so
+// copying both back restores a consistent board.
+void BoardSnapshot::restore() const {
+    ::grid = grid;
+    ::dicePool = dicePool;
+    ::diceCount = diceCount;
+    ::playerCell = playerCell;
+    ::score = score;
+    ::gameStart = gameStart;
+    ::gameNow = gameNow;
+    fakeClockMs = clockMs;
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# make bench: runs the drawing benchmarks and the frame-rate comparison of a
+# release build, prints them, writes docs/PERFORMANCE.md and ends with the
+# four summary ratios.
+# Usage: bench/run.sh BUILD_DIR
+set -euo pipefail
+
+build=$1
+root=$(cd "$(dirname "$0")/.." && pwd)
+doc="$root/docs/PERFORMANCE.md"
+repetitions=${PIPSTORM_BENCH_REPETITIONS:-15}
+pairs=${PIPSTORM_FPS_PAIRS:-6}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One repetition of every benchmark after another, in a random order each
+# round, so that a slow spell of the machine hits all of them alike.
+"$build/bench/pipstorm_bench" --benchmark_repetitions="$repetitions" \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 \
+    --pipstorm_report="$work/scene.md" | tee "$work/scene.out"
+
+echo
+echo "Frames per second under the dummy video driver, $pairs pairs of 5 s runs:"
+"$root/bench/fps.sh" "$build/pipstorm" "$build/bench/bare_loop" "$pairs" 5 | tee "$work/fps.out"
+
+ratio_of() { sed -n "s|^$1 = ||p" "$work/scene.out" | tail -n 1; }
+field() { awk -v k="$1" '$1 == k && $2 == "median" { print $3 }' "$work/fps.out"; }
+fps_ratio=$(awk '$1 == "ratio" && $2 == "median" { printf "%.2f", $3 }' "$work/fps.out")
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+cores=$(nproc)
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+compiler_version=$("${compiler:-c++}" --version | head -n 1)
+
+{
+    echo "# Performance"
+    echo
+    echo "Written by \`make bench\` on $(date -u +%Y-%m-%d) from one run; do not edit by hand."
+    echo
+    echo "- CPU: $cpu ($cores logical CPUs seen)"
+    echo "- Compiler: $compiler_version, Release build (-O3 for the renderer)"
+    echo "- SDL: sdl12-compat $(dpkg-query -W -f='${Version}' libsdl1.2-compat-dev 2>/dev/null || echo unknown)"
+    echo
+    cat "$work/scene.md"
+    echo
+    echo "## Whole program"
+    echo
+    echo "\`pipstorm\` against \`bare_loop\` (drains events, sets a caption and flips the same"
+    echo "340 x 200 x 16 window), both under SDL_VIDEODRIVER=dummy, each ended after 5 s by"
+    echo "SIGTERM and read from its own \"fps=\" line, run one after the other:"
+    echo
+    echo "| Pair | pipstorm fps | bare_loop fps | ratio |"
+    echo "|---:|---:|---:|---:|"
+    awk '$1 == "pair" { printf "| %s | %s | %s | %s |\n", $2, $4, $6, $8 }' "$work/fps.out"
+    echo
+    echo "Medians: pipstorm $(field game) fps, bare_loop $(field bare) fps; median of the"
+    echo "pairs' ratios $fps_ratio."
+    echo
+    echo "## Noise"
+    echo
+    echo "The machine is a virtual one shared with other work. The drawing benchmarks vary"
+    echo "by a few per cent between repetitions; the frame rates of single 5 s runs vary"
+    echo "by up to 10 to 15 per cent from run to run, for the game and the bare loop alike,"
+    echo "which is why they are run in pairs and only the median of the pairs' ratios is"
+    echo "taken. The min and max columns and the pairs above show the spread of this run."
+    echo
+    echo "## Summary"
+    echo
+    echo '```'
+    echo "scene/sdl = $(ratio_of scene/sdl)"
+    echo "scene/sdlbest = $(ratio_of scene/sdlbest)"
+    echo "scene/floor = $(ratio_of scene/floor)"
+    echo "fps/bare = $fps_ratio"
+    echo '```'
+} >"$doc"
+
+echo
+echo "Wrote $doc"
+echo "scene/sdl = $(ratio_of scene/sdl)"
+echo "scene/sdlbest = $(ratio_of scene/sdlbest)"
+echo "scene/floor = $(ratio_of scene/floor)"
+echo "fps/bare = $fps_ratio"
