@@ -1,6 +1,8 @@
 #include "render/blit.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "dice/wrap_math.h"
@@ -13,30 +15,99 @@ bool tintRed = false;
 namespace {
 
 constexpr std::uint16_t RED_FIELD = 0xF800;
+constexpr std::int64_t INT32_TOP = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t VECTOR_PIXELS = 8; // pixels in one 16-byte vector
 
-// inBounds for a position the clipping computed in 64 bits: one that does not
-// fit 32 bits lies outside every view.
-bool rowInView(const ImageView& view, std::int64_t x, std::int64_t y) {
-    constexpr std::int64_t LO = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t HI = std::numeric_limits<std::int32_t>::max();
-    return x >= LO && x <= HI && y >= LO && y <= HI &&
-           view.inBounds(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+// A view's fields copied out once per blit, so that the row loop keeps them
+// in registers; holds() is the view's inBounds.
+struct Rows {
+    std::uint16_t* pixels;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t pitch;
+
+    explicit Rows(const ImageView& view)
+        : pixels(view.pixels), width(view.width), height(view.height), pitch(view.pitch) {}
+    bool holds(std::int32_t x, std::int32_t y) const {
+        return x >= 0 && x < width && y >= 0 && y < height;
+    }
+};
+
+// One blit once clipped, all of it in 32 bits.
+struct ClippedBlit {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t srcLeft;
+    std::int32_t srcTop;
+    std::int32_t count; // pixels per row, may be 0 or less: the rows are checked all the same
+    std::int32_t rows;
+    std::uint16_t red; // the tint as an OR mask, 0 for none: no branch in the pixel loop
+};
+
+// Every mask pixel is 0xFFFF (keep the screen) or 0 (take the sheet pixel,
+// its red field ORed with `red`): a bitwise select without a branch. Applied
+// twice it gives what it gives once, whatever the mask.
+std::uint16_t blend(std::uint16_t d, std::uint16_t m, std::uint16_t s, std::uint16_t red) {
+    return static_cast<std::uint16_t>(d ^ ((d ^ (s | red)) & ~m));
 }
 
-// Element (x, y) of a view's pixels; only called for positions checked to lie in it.
-std::ptrdiff_t pixelIndex(const ImageView& view, std::int64_t x, std::int64_t y) {
-    return static_cast<std::ptrdiff_t>(y * view.pitch + x);
-}
-
-// One row of the masked copy. Every mask pixel is 0xFFFF (keep the screen) or
-// 0 (take the sheet pixel, its red field ORed with `red`): a bitwise select
-// without a branch. The rows never overlap, and saying so with __restrict on
-// the parameters lets the compiler vectorise the loop without a run-time
-// overlap check.
+// One row of the masked copy. The rows never overlap, and saying so with
+// __restrict on the parameters lets the compiler vectorise the loops without
+// a run-time overlap check. WIDTH is the row's length when it is known at
+// compile time, which lets the compiler turn the row into straight vector
+// code, or 0 to take `count`.
+//
+// The row is done in whole vectors, with no scalar tail: the last vector is
+// the one that ends at the row's last pixel and may overlap the others,
+// which the select allows. It is blended first, from the screen as it was,
+// and stored last, so no load waits on a store that it half overlaps. Rows
+// narrower than a vector (clipped sprites only) go pixel by pixel.
+template <std::int32_t WIDTH>
 void blendRow(std::uint16_t* __restrict d, const std::uint16_t* __restrict m,
               const std::uint16_t* __restrict s, std::int32_t count, std::uint16_t red) {
-    for (std::int32_t j = 0; j < count; ++j) {
-        d[j] = static_cast<std::uint16_t>(((s[j] | red) & ~m[j]) | (m[j] & d[j]));
+    const std::int32_t n = WIDTH != 0 ? WIDTH : count;
+    if (n < VECTOR_PIXELS) {
+        for (std::int32_t j = 0; j < n; ++j) {
+            d[j] = blend(d[j], m[j], s[j], red);
+        }
+        return;
+    }
+    const std::int32_t lastAt = n - VECTOR_PIXELS;
+    std::uint16_t last[VECTOR_PIXELS];
+    for (std::int32_t j = 0; j < VECTOR_PIXELS; ++j) {
+        last[j] = blend(d[lastAt + j], m[lastAt + j], s[lastAt + j], red);
+    }
+    // Whole vectors that may reach into the last one: its store comes after
+    // and holds the same values there.
+    const std::int32_t whole = (lastAt + VECTOR_PIXELS - 1) / VECTOR_PIXELS * VECTOR_PIXELS;
+    for (std::int32_t j = 0; j < whole; ++j) {
+        d[j] = blend(d[j], m[j], s[j], red);
+    }
+    for (std::int32_t j = 0; j < VECTOR_PIXELS; ++j) {
+        d[lastAt + j] = last[j];
+    }
+}
+
+// The rows of a clipped blit, each asserted to lie in the screen, the mask
+// and the sheet, in that order, before it is drawn. Row starts are element
+// offsets stepped by the pitch; a pointer is formed only for a row that has
+// passed its checks.
+template <std::int32_t WIDTH> void blendRows(const ClippedBlit& b) {
+    const Rows screen(screenView);
+    const Rows mask(maskView);
+    const Rows sheet(sheetView);
+    std::ptrdiff_t screenAt = std::ptrdiff_t{b.top} * screen.pitch + b.left;
+    std::ptrdiff_t maskAt = std::ptrdiff_t{b.srcTop} * mask.pitch + b.srcLeft;
+    std::ptrdiff_t sheetAt = std::ptrdiff_t{b.srcTop} * sheet.pitch + b.srcLeft;
+    for (std::int32_t i = 0; i < b.rows; ++i) {
+        check(screen.holds(b.left, b.top + i), "blitMasked: screen row outside the view");
+        check(mask.holds(b.srcLeft, b.srcTop + i), "blitMasked: mask row outside the view");
+        check(sheet.holds(b.srcLeft, b.srcTop + i), "blitMasked: sheet row outside the view");
+        blendRow<WIDTH>(screen.pixels + screenAt, mask.pixels + maskAt, sheet.pixels + sheetAt,
+                        b.count, b.red);
+        screenAt += screen.pitch;
+        maskAt += mask.pitch;
+        sheetAt += sheet.pitch;
     }
 }
 
@@ -84,17 +155,44 @@ void blitMasked(std::int32_t dx, std::int32_t dy, std::int32_t sx, std::int32_t 
         rows = screenH - y;
     }
 
-    // The tint as an OR mask chosen once, so the column loop has no branch:
-    // 0 leaves the sheet pixel as it is.
-    const std::uint16_t red = tintRed ? RED_FIELD : 0;
-    const auto count = static_cast<std::int32_t>(cols);
-    for (std::int64_t i = 0; i < rows; ++i) {
-        check(rowInView(screenView, x, y + i), "blitMasked: screen row outside the view");
-        check(rowInView(maskView, srcX, srcY + i), "blitMasked: mask row outside the view");
-        check(rowInView(sheetView, srcX, srcY + i), "blitMasked: sheet row outside the view");
-        blendRow(screenView.pixels + pixelIndex(screenView, x, y + i),
-                 maskView.pixels + pixelIndex(maskView, srcX, srcY + i),
-                 sheetView.pixels + pixelIndex(sheetView, srcX, srcY + i), count, red);
+    // From here the rows are drawn in 32 bits. x is dx or 0, and y + i lies
+    // in [0, H) for every row drawn; cols and rows lie between -2^31 and W or
+    // H. Only the source start can pass 2^31 - 1 (sx - dx reaches 2^32 - 1,
+    // while srcY >= sy >= -2^31). A column past it fails every view's check
+    // just as 2^31 - 1 does, so it is held there. A source row past it fails
+    // the mask check, so the loop covers only the rows before the first such
+    // one, and that row is checked after it.
+    const std::int64_t fitRows = std::min(rows, INT32_TOP - srcY + 1);
+    const ClippedBlit b = {
+        static_cast<std::int32_t>(x),
+        static_cast<std::int32_t>(y),
+        static_cast<std::int32_t>(std::min(srcX, INT32_TOP)),
+        static_cast<std::int32_t>(std::min(srcY, INT32_TOP)),
+        static_cast<std::int32_t>(cols),
+        static_cast<std::int32_t>(std::max<std::int64_t>(fitRows, 0)),
+        tintRed ? RED_FIELD : std::uint16_t{0},
+    };
+    // The sprites' own widths get rows of a length known at compile time;
+    // clipped ones take the general row.
+    switch (b.count) {
+    case topFaceRect(1).w: // also the floor tile and the figure
+        static_assert(PLAYER_RECT.w == topFaceRect(1).w);
+        blendRows<topFaceRect(1).w>(b);
+        break;
+    case leftSideRect(1).w:
+        blendRows<leftSideRect(1).w>(b);
+        break;
+    case rightSideRect(1).w:
+        blendRows<rightSideRect(1).w>(b);
+        break;
+    default:
+        blendRows<0>(b);
+        break;
+    }
+    if (b.rows < rows) {
+        check(screenView.inBounds(b.left, b.top + b.rows),
+              "blitMasked: screen row outside the view");
+        failCheck("blitMasked: mask row outside the view");
     }
 }
 

@@ -21,10 +21,6 @@ void ImageView::release() {
     ownsPixels = false;
 }
 
-bool ImageView::inBounds(std::int32_t x, std::int32_t y) const {
-    return x >= 0 && x < width && y >= 0 && y < height;
-}
-
 void ImageView::replaceColor(std::uint16_t from, std::uint16_t to) {
     for (std::int32_t row = 0; row < height; ++row) {
         check(inBounds(0, row), "replaceColor: pixel row outside the view");

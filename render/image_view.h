@@ -19,7 +19,10 @@ struct ImageView {
     // Frees the pixels if the view owns them and sets every field back to zero.
     void release();
 
-    bool inBounds(std::int32_t x, std::int32_t y) const;
+    // Inline: the pixel loops ask once per row.
+    bool inBounds(std::int32_t x, std::int32_t y) const {
+        return x >= 0 && x < width && y >= 0 && y < height;
+    }
     void replaceColor(std::uint16_t from, std::uint16_t to);
     void fill(std::uint16_t color);
 };

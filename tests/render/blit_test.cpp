@@ -119,6 +119,52 @@ TEST_F(BlitTest, KeyPixelsKeepTheScreenAndTheTintReddensTheRest) {
     EXPECT_EQ(at(13, 21), 0xFFE0);
 }
 
+// Every row length from narrower than a vector to wider than any sprite, over
+// a patterned screen and a sheet with transparent pixels scattered through
+// it: each screen pixel takes its sheet pixel (red ORed in when tinted) or
+// keeps its own, and nothing outside the rectangle changes.
+TEST_F(BlitTest, EveryRowWidthSelectsEachPixel) {
+    for (std::int32_t y = 0; y < SHEET_H; ++y) {
+        for (std::int32_t x = 0; x < SHEET_W; ++x) {
+            const bool key = (x + 2 * y) % 3 == 0;
+            sheet[static_cast<std::size_t>(y * SHEET_W + x)] = key ? SHEET_KEY : source(x, y);
+        }
+    }
+    buildMask();
+    auto pattern = [](std::int32_t x, std::int32_t y) {
+        return static_cast<std::uint16_t>((x * 2654435761u + y * 40503u) >> 9);
+    };
+    constexpr std::int32_t DX = 7, DY = 3, SX = 2, SY = 1, ROWS = 5;
+    for (const bool tint : {false, true}) {
+        for (std::int32_t w = 1; w <= 40; ++w) {
+            SCOPED_TRACE(testing::Message() << "width " << w << (tint ? ", tinted" : ""));
+            for (std::int32_t y = 0; y < SCREEN_HEIGHT; ++y) {
+                for (std::int32_t x = 0; x < SCREEN_WIDTH; ++x) {
+                    screen[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] = pattern(x, y);
+                }
+            }
+            tintRed = tint;
+            blitMasked(DX, DY, SX, SY, w, ROWS);
+            std::int32_t wrong = 0;
+            for (std::int32_t y = 0; y < SCREEN_HEIGHT; ++y) {
+                for (std::int32_t x = 0; x < SCREEN_WIDTH; ++x) {
+                    std::uint16_t want = pattern(x, y);
+                    const std::int32_t c = SX + x - DX;
+                    const std::int32_t r = SY + y - DY;
+                    if (x >= DX && x < DX + w && y >= DY && y < DY + ROWS && (c + 2 * r) % 3 != 0) {
+                        want = static_cast<std::uint16_t>(source(c, r) | (tint ? 0xF800 : 0));
+                    }
+                    if (at(x, y) != want && ++wrong <= 3) {
+                        ADD_FAILURE()
+                            << "pixel " << x << "," << y << " is " << at(x, y) << ", not " << want;
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 // The real art over a patterned screen: a blend that did anything but keep or
 // replace each pixel would show on the second pass.
 TEST(BlitSpriteTest, DrawingTwiceEqualsDrawingOnce) {
@@ -238,6 +284,18 @@ TEST_F(BlitDeathTest, ASourceOutsideTheSheetStops) {
     EXPECT_DEATH(blitMasked(0, 0, -33, 0, 33, 19), "blitMasked: mask row outside the view");
     EXPECT_DEATH(blitMasked(0, 0, 0, 30, 33, 19), "blitMasked: mask row outside the view");
     EXPECT_DEATH(drawTopFace(0, 100, 100), "blitMasked: mask row outside the view");
+}
+
+// A source start pushed past 2^31 - 1 by a destination far off the top-left
+// lies outside every view: the mask check stops the program, after the
+// screen check of the same row.
+TEST_F(BlitDeathTest, ASourcePastThirtyTwoBitsStops) {
+    constexpr std::int32_t FAR = -(INT_MAX32 - 4); // leaves 4 columns or rows on the screen
+    EXPECT_DEATH(blitMasked(FAR, 0, 10, 0, INT_MAX32, 4), "blitMasked: mask row outside the view");
+    EXPECT_DEATH(blitMasked(0, FAR, 0, 10, 4, INT_MAX32), "blitMasked: mask row outside the view");
+    screenView.width = 0;
+    EXPECT_DEATH(blitMasked(FAR, FAR, 10, 10, INT_MAX32, INT_MAX32),
+                 "blitMasked: screen row outside the view");
 }
 
 TEST_F(BlitDeathTest, ABlitClippedAwayChecksNothing) {
