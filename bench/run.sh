@@ -57,6 +57,21 @@ compiler_version=$("${compiler:-c++}" --version | head -n 1)
     echo "Medians: pipstorm $(field game) fps, bare_loop $(field bare) fps; median of the"
     echo "pairs' ratios $fps_ratio."
     echo
+    echo "## Vectorisation"
+    echo
+    echo "What the compiler reports for the pixel loops (-O3 -fopt-info-vec-optimized), for the"
+    echo "baseline x86-64 target the release build is made for. In blit.cpp the loop is a"
+    echo "row's whole vectors for a row of any width; the basic blocks are the same rows"
+    echo "unrolled for the three sprite widths, and each row's last vector. In image_view.cpp"
+    echo "they are the loops of fill, replaceColor and buildMask."
+    echo
+    echo '```'
+    for src in render/blit.cpp render/image_view.cpp; do
+        "${compiler:-c++}" -std=c++17 -O3 -DNDEBUG -I"$root" -fopt-info-vec-optimized \
+            -c "$root/$src" -o /dev/null 2>&1 | sed "s|$root/||" | sort | uniq -c
+    done
+    echo '```'
+    echo
     echo "## Noise"
     echo
     echo "The machine is a virtual one shared with other work. The drawing benchmarks vary"
@@ -64,6 +79,13 @@ compiler_version=$("${compiler:-c++}" --version | head -n 1)
     echo "by up to 10 to 15 per cent from run to run, for the game and the bare loop alike,"
     echo "which is why they are run in pairs and only the median of the pairs' ratios is"
     echo "taken. The min and max columns and the pairs above show the spread of this run."
+    echo
+    echo "## Before the speed work"
+    echo
+    echo "The first run of these benchmarks, on the same machine, before the blitter's rows"
+    echo "were reworked: ours 41.4 µs, SDL's usual way 127.4 µs, SDL's best 18.8 µs, floor"
+    echo "4.4 µs, stepFrame 40.9 µs; scene/sdl 0.33, scene/sdlbest 2.19, scene/floor 9.44,"
+    echo "fps/bare 0.85."
     echo
     echo "## Summary"
     echo

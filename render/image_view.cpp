@@ -1,6 +1,7 @@
 #include "render/image_view.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "render/fatal_check.h"
 #include "render/sprite_sheet.h"
@@ -34,9 +35,17 @@ void ImageView::replaceColor(std::uint16_t from, std::uint16_t to) {
 }
 
 void ImageView::fill(std::uint16_t color) {
+    // A colour whose two bytes are equal (black, white) is a byte pattern,
+    // which memset writes with the widest stores the machine has.
+    const bool bytePattern = (color >> 8) == (color & 0xFF);
     for (std::int32_t row = 0; row < height; ++row) {
         check(inBounds(0, row), "fill: pixel row outside the view");
         std::uint16_t* line = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
+        if (bytePattern) {
+            std::memset(line, color & 0xFF,
+                        static_cast<std::size_t>(width) * sizeof(std::uint16_t));
+            continue;
+        }
         for (std::int32_t col = 0; col < width; ++col) {
             line[col] = color;
         }

@@ -53,6 +53,23 @@ TEST_F(ImageViewTest, FillAndReplaceColorLeaveThePaddingAlone) {
     EXPECT_EQ(pixels, filled);
 }
 
+// Colours whose two bytes are equal and colours whose bytes differ, in a view
+// whose rows are padded: every pixel of the view gets the colour, no padding.
+TEST_F(ImageViewTest, FillWritesAnyColourAndOnlyTheView) {
+    constexpr std::uint16_t PAD = 0xA5A5;
+    for (const std::uint16_t colour : {0x0000, 0xFFFF, 0x4242, 0x1234, 0x00FF, 0xFF00}) {
+        SCOPED_TRACE(colour);
+        std::array<std::uint16_t, 7 * 3> pixels;
+        pixels.fill(PAD);
+        ImageView view;
+        bindView(view, pixels.data(), 5, 3, 7);
+        view.fill(colour);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            EXPECT_EQ(pixels[i], i % 7 < 5 ? colour : PAD) << "element " << i;
+        }
+    }
+}
+
 TEST_F(ImageViewTest, BuildMaskMarksTheKeyAndClearsItFromTheSheet) {
     // clang-format off
     std::array<std::uint16_t, 12> sheet = {
