@@ -74,11 +74,26 @@ compiler_version=$("${compiler:-c++}" --version | head -n 1)
     echo
     echo "## Noise"
     echo
-    echo "The machine is a virtual one shared with other work. The drawing benchmarks vary"
-    echo "by a few per cent between repetitions; the frame rates of single 5 s runs vary"
-    echo "by up to 10 to 15 per cent from run to run, for the game and the bare loop alike,"
+    echo "The machine is a virtual one shared with other work. On a quiet machine the"
+    echo "drawing benchmarks vary by a few per cent between repetitions, and much more"
+    echo "while other work runs; the frame rates of single 5 s runs vary by 10 to 15 per"
+    echo "cent from run to run, for the game and the bare loop alike,"
     echo "which is why they are run in pairs and only the median of the pairs' ratios is"
-    echo "taken. The min and max columns and the pairs above show the spread of this run."
+    echo "taken. The min and max columns and the pairs above show the spread of this run:"
+    echo "$(awk '$1 == "pair" { g[++n] = $4; b[n] = $6 } END { gmin = gmax = g[1]; bmin = bmax = b[1]; for (i = 2; i <= n; i++) { if (g[i] < gmin) gmin = g[i]; if (g[i] > gmax) gmax = g[i]; if (b[i] < bmin) bmin = b[i]; if (b[i] > bmax) bmax = b[i] } printf "pipstorm %.0f to %.0f fps, bare_loop %.0f to %.0f fps.", gmin, gmax, bmin, bmax }' "$work/fps.out")"
+    echo "Other work on the same machine (builds, test runs) shows up as outliers in the"
+    echo "max column; the medians and the paired ratios are little moved by it. Google"
+    echo "Benchmark warns that Debian's build of it is a debug build: that concerns its own"
+    echo "bookkeeping around the timed loops, the same for every benchmark here."
+    echo
+    echo "## Where the time goes"
+    echo
+    echo "Sampled with perf (cpu-clock; this virtual machine has no hardware counters) when"
+    echo "the speed work was done: in BM_SceneOurs, blitMasked takes about 84 % of the time,"
+    echo "memset (the fill) 9 %, the scene's own logic (drawScene, drawDie, dieAt) about 5 %;"
+    echo "the game step in BM_StepFrame is under 2 %. In the whole program under the dummy"
+    echo "driver, SDL takes about 90 % of the time (inside libSDL2, whose symbols are not"
+    echo "shipped, so it is not split further), the game's own code about 7 %."
     echo
     echo "## Before the speed work"
     echo

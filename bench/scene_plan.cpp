@@ -63,8 +63,8 @@ std::int64_t clippedLength(std::int64_t from, std::int64_t length, std::int64_t 
 
 } // namespace
 
-// The board's cells lie in a few dozen pixels of the screen, so no sum here
-// comes near overflowing.
+// The anchors of the board's cells and of the preview lie within a few hundred
+// pixels of the screen, so plain sums cannot overflow here.
 std::vector<SpriteBlit> planScene() {
     Planner plan;
     for (std::int32_t s = 0; s <= 2 * (BOARD_SIZE - 1); ++s) {

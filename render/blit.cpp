@@ -45,8 +45,9 @@ struct ClippedBlit {
 };
 
 // Every mask pixel is 0xFFFF (keep the screen) or 0 (take the sheet pixel,
-// its red field ORed with `red`): a bitwise select without a branch. Applied
-// twice it gives what it gives once, whatever the mask.
+// its red field ORed with `red`): a bitwise select without a branch. Written
+// as d ^ ((d ^ s) & ~m), the same bits as (s & ~m) | (m & d) for any mask,
+// with one use of the mask. Applied twice it gives what it gives once.
 std::uint16_t blend(std::uint16_t d, std::uint16_t m, std::uint16_t s, std::uint16_t red) {
     return static_cast<std::uint16_t>(d ^ ((d ^ (s | red)) & ~m));
 }
