@@ -8,6 +8,7 @@
 
 #include "dice/clock.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/board_checks.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
@@ -20,24 +21,6 @@ class BoardTest : public ::testing::Test {
         gameNow = 4000;
     }
 };
-
-// Every live die on its cell, grid and pool agreeing, no stray grid entry.
-void expectConsistentBoard() {
-    std::int32_t onGrid = 0;
-    for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
-        for (std::int32_t y = 0; y < BOARD_SIZE; ++y) {
-            const Die* d = dieAt(x, y);
-            if (d == nullptr) {
-                continue;
-            }
-            ++onGrid;
-            const auto slot = d - dicePool.data();
-            EXPECT_TRUE(slot >= 0 && slot < diceCount) << "cell " << x << "," << y;
-            EXPECT_EQ(d->cell, (Point{x, y}));
-        }
-    }
-    EXPECT_EQ(onGrid, diceCount);
-}
 
 TEST_F(BoardTest, DieAtIsNullOffTheBoard) {
     for (const auto& [x, y] : {std::pair{-1, 3}, {7, 0}, {0, 7}, {3, -1}, {-2147483647 - 1, 0}}) {
@@ -73,7 +56,7 @@ TEST_F(BoardTest, NewGameDeals24RestingDiceAndPutsThePlayerOnTheLast) {
     EXPECT_EQ(score, 0);
     EXPECT_EQ(gameStart, 5000);
     EXPECT_EQ(gameNow, 4000) << "the next frame sets the game clock";
-    expectConsistentBoard();
+    EXPECT_TRUE(boardIsSound());
 }
 
 TEST_F(BoardTest, NewGameIsSeededFromTheClock) {
@@ -95,7 +78,7 @@ TEST_F(BoardTest, SpawnedDieRisesFromTheFloor) {
     EXPECT_EQ(d->dieHeight(), 0);
     EXPECT_EQ(diceCount, 1);
     EXPECT_EQ(d, &dicePool[0]);
-    expectConsistentBoard();
+    EXPECT_TRUE(boardIsSound());
 }
 
 TEST_F(BoardTest, SpawnTakesTwoRandsPerCellTriedThenTwentyForTheOrientation) {
@@ -130,7 +113,7 @@ TEST_F(BoardTest, SpawnStopsAt45Dice) {
     EXPECT_EQ(next, std::rand()) << "a refused spawn draws no random number";
     EXPECT_EQ(diceCount, 45);
     EXPECT_EQ(grid, gridBefore);
-    expectConsistentBoard();
+    EXPECT_TRUE(boardIsSound());
 }
 
 TEST_F(BoardTest, RetireDropsSunkDiceEndsRisesAndCompacts) {
@@ -149,7 +132,7 @@ TEST_F(BoardTest, RetireDropsSunkDiceEndsRisesAndCompacts) {
     EXPECT_EQ(dieAt(2, 0), &dicePool[1]);
     EXPECT_EQ(dicePool[1].state, Sinking);
     EXPECT_EQ(dicePool[1].progress, 0x8000);
-    expectConsistentBoard();
+    EXPECT_TRUE(boardIsSound());
 }
 
 TEST_F(BoardTest, RetireWithNothingFinishedChangesNothing) {
@@ -166,7 +149,7 @@ TEST_F(BoardTest, RetireWithNothingFinishedChangesNothing) {
         EXPECT_EQ(dicePool[i].state, poolBefore[i].state);
         EXPECT_EQ(dicePool[i].progress, poolBefore[i].progress);
     }
-    expectConsistentBoard();
+    EXPECT_TRUE(boardIsSound());
 }
 
 TEST_F(BoardTest, TimeIsUpAfterThreeMinutes) {
