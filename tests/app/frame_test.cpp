@@ -1,5 +1,7 @@
 #include "app/frame.h"
 
+#include <algorithm>
+#include <dlfcn.h>
 #include <string>
 
 #include <SDL.h>
@@ -12,6 +14,41 @@
 #include "render/sprite_sheet.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/fake_clock.h"
+
+// A surface that SDL says must be locked, whose lock the test decides: this
+// program's own SDL_LockSurface, SDL_UnlockSurface and SDL_Flip stand in for
+// SDL's for it and pass every other surface on.
+SDL_Surface* lockedSurface = nullptr;
+bool lockFails = false;
+int unlockCalls = 0;
+int flipCalls = 0;
+
+template <typename Function> Function sdlDefinition(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+int SDL_LockSurface(SDL_Surface* surface) {
+    if (surface != nullptr && surface == lockedSurface) {
+        return lockFails ? -1 : 0;
+    }
+    return sdlDefinition<int (*)(SDL_Surface*)>("SDL_LockSurface")(surface);
+}
+
+void SDL_UnlockSurface(SDL_Surface* surface) {
+    if (surface != nullptr && surface == lockedSurface) {
+        ++unlockCalls;
+        return;
+    }
+    sdlDefinition<void (*)(SDL_Surface*)>("SDL_UnlockSurface")(surface);
+}
+
+int SDL_Flip(SDL_Surface* surface) {
+    if (surface != nullptr && surface == lockedSurface) {
+        ++flipCalls;
+        return 0;
+    }
+    return sdlDefinition<int (*)(SDL_Surface*)>("SDL_Flip")(surface);
+}
 
 namespace {
 
@@ -235,6 +272,45 @@ TEST_F(FrameTest, RestartAfterAFinishedGameSpansThePinnedGap) {
     frameAt(fakeClockMs + 1000);
     EXPECT_EQ(diceCount, 25) << "the idle timer reached 5000";
     EXPECT_EQ(idleTimer, 0);
+}
+
+TEST_F(FrameTest, SurfaceThatCannotBeLockedGetsNoPixelAndNoFlip) {
+    SDL_Surface* window = videoSurface;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 340, 200, 16, 0xF800, 0x07E0, 0x001F, 0);
+    ASSERT_NE(surface, nullptr);
+    surface->flags |= SDL_RLEACCEL; // what makes SDL ask for a lock
+    ASSERT_TRUE(SDL_MUSTLOCK(surface));
+    auto* pixels = static_cast<std::uint16_t*>(surface->pixels);
+    const std::size_t count = static_cast<std::size_t>(surface->pitch / 2) * 200;
+    std::fill(pixels, pixels + count, std::uint16_t{0xABCD});
+    lockedSurface = surface;
+    videoSurface = surface;
+    placeDie(3, 3, 4, Rising);
+    unlockCalls = 0;
+    flipCalls = 0;
+
+    lockFails = true;
+    frameAt(10000 + 1000);
+    EXPECT_EQ(gameNow, 11000) << "the game still steps";
+    EXPECT_GT(dicePool[0].progress, 0);
+    EXPECT_EQ(currentCaption(), "Pipstorm - Score: 0 - Time: 2:59");
+    EXPECT_EQ(std::count(pixels, pixels + count, std::uint16_t{0xABCD}),
+              static_cast<std::ptrdiff_t>(count))
+        << "no pixel written";
+    EXPECT_EQ(unlockCalls, 0);
+    EXPECT_EQ(flipCalls, 0);
+
+    lockFails = false;
+    frameAt(10000 + 2000);
+    EXPECT_EQ(pixels[0], 0) << "a locked surface is cleared and drawn";
+    EXPECT_EQ(unlockCalls, 1);
+    EXPECT_EQ(flipCalls, 1);
+
+    videoSurface = window;
+    lockedSurface = nullptr;
+    surface->flags &= ~static_cast<Uint32>(SDL_RLEACCEL);
+    SDL_FreeSurface(surface);
 }
 
 TEST_F(FrameTest, ScreenViewTakesItsPitchFromTheSurface) {
