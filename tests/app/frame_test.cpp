@@ -13,6 +13,7 @@
 #include "render/image_view.h"
 #include "render/sprite_sheet.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
 
 // A surface that SDL says must be locked, whose lock the test decides: this
@@ -62,13 +63,6 @@ struct FirstFrame {
     std::int32_t gameStart = 0;
 };
 FirstFrame firstFrame;
-
-std::string currentCaption() {
-    char* title = nullptr;
-    char* icon = nullptr;
-    SDL_WM_GetCaption(&title, &icon);
-    return title != nullptr ? title : "";
-}
 
 // A real dummy-driver window, the first frame behind us, then an empty board,
 // zeroed frame timers and the clock at 10 s with a game started there.

@@ -110,13 +110,6 @@ Caption parseCaption(const std::string& text) {
     return c;
 }
 
-std::string currentCaption() {
-    char* title = nullptr;
-    char* icon = nullptr;
-    SDL_WM_GetCaption(&title, &icon);
-    return title != nullptr ? title : "";
-}
-
 // Random play through the real main loop: the event feed's hooks plan the
 // events of every drain, set the clock for every frame, and check every event
 // and every frame afterwards. Each game ends either by N or R in mid-game or

@@ -36,6 +36,13 @@ SDL_Event keyEvent(Uint8 type, SDLKey sym, SDLMod mod) {
     return event;
 }
 
+std::string currentCaption() {
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    return title != nullptr ? title : "";
+}
+
 SDL_Event quitEvent() {
     SDL_Event event{};
     event.type = SDL_QUIT;

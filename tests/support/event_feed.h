@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 
 #include <SDL.h>
 
@@ -27,3 +28,6 @@ void resetEventFeed();
 
 SDL_Event keyEvent(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE);
 SDL_Event quitEvent();
+
+// The window caption the game last set, or "" before any.
+std::string currentCaption();
