@@ -1,5 +1,6 @@
 #include "dice/die.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -8,20 +9,18 @@
 
 namespace {
 
-// progress = elapsed * 65536 / duration, truncated. The animation started in
-// the past, so the wrapped difference of the two clock readings is taken as
-// unsigned: it stays right for gaps of up to 49 days between frames. The
+// progress = elapsed * 65536 / duration, truncated toward zero. The elapsed
+// time is the wrapped difference of two clock readings, read as signed: an
+// animation can start up to a millisecond after the clock that the next frame
+// reads (a new game started while the clock of a finished one was held 1 ms
+// past its end), and its progress is then negative, so the die waits. The
 // product is formed in 64 bits and the result saturated, so that from 32768 ms
 // on progress still grows with the elapsed time instead of overflowing.
 Fixed16 progressAfter(std::int32_t startMs, std::int32_t durationMs) {
-    const std::uint32_t elapsedMs =
-        static_cast<std::uint32_t>(gameNow) - static_cast<std::uint32_t>(startMs);
-    const std::uint64_t p =
-        std::uint64_t{elapsedMs} * FIXED_ONE / static_cast<std::uint32_t>(durationMs);
-    if (p > static_cast<std::uint64_t>(std::numeric_limits<Fixed16>::max())) {
-        return std::numeric_limits<Fixed16>::max();
-    }
-    return static_cast<Fixed16>(p);
+    const std::int64_t elapsedMs = wrapSub(gameNow, startMs);
+    const std::int64_t p = elapsedMs * FIXED_ONE / durationMs;
+    return static_cast<Fixed16>(std::clamp<std::int64_t>(p, std::numeric_limits<Fixed16>::min(),
+                                                         std::numeric_limits<Fixed16>::max()));
 }
 
 // Bits 8..23 of progress read as a signed 16-bit number, times 256: for the
