@@ -3,15 +3,11 @@
 #include "app/video.h"
 #include "dice/board.h"
 #include "dice/clock.h"
+#include "dice/game_step.h"
 #include "dice/wrap_math.h"
 #include "render/image_view.h"
 #include "render/scene.h"
 #include "render/sprite_sheet.h"
-
-std::int32_t lastTick = 0;
-std::int32_t idleTimer = 0;
-std::int32_t lastDiceCount = 0;
-std::int32_t spawnTimer = 0;
 
 namespace {
 
@@ -37,7 +33,9 @@ void unlockIfNeeded(SDL_Surface* surface) {
     }
 }
 
-void stepGame() {
+// The first frame sets up the sheet and starts the first game before the
+// rules take their first step.
+void stepWithSetUp() {
     if (sheetView.width == 0) {
         sheetView.pixels = spriteSheetPixels.data();
         sheetView.width = SHEET_WIDTH;
@@ -45,45 +43,9 @@ void stepGame() {
         sheetView.pitch = SHEET_WIDTH;
         sheetView.ownsPixels = false;
         buildMask();
-        lastTick = clockNowMs();
-        newGame();
+        startFirstGame();
     }
-
-    gameNow = clockNowMs();
-    if (isTimeUp()) {
-        // Held 1 ms past the end: the caption then reads game over and the dice stay frozen.
-        gameNow = wrapAdd(gameStart, GAME_LENGTH_MS + 1);
-    }
-
-    const std::int32_t frameDelta = wrapSub(gameNow, lastTick);
-    if (frameDelta != 0) {
-        for (std::int32_t i = 0; i < diceCount; ++i) {
-            dicePool[static_cast<std::size_t>(i)].advanceDie();
-        }
-        lastTick = gameNow;
-    }
-
-    retireDice();
-
-    if (diceCount != lastDiceCount) {
-        lastDiceCount = diceCount;
-        idleTimer = 0;
-    } else {
-        idleTimer = saturatingAdd(idleTimer, frameDelta);
-        if (idleTimer >= IDLE_SPAWN_MS) {
-            // lastDiceCount stays: a die that did rise restarts the timer next frame.
-            spawnRandomDie();
-            idleTimer = 0;
-        }
-    }
-
-    spawnTimer = saturatingAdd(spawnTimer, frameDelta);
-    if (spawnTimer >= SPAWN_PERIOD_MS) {
-        spawnTimer = 0;
-        if (diceCount < SPAWN_CEILING) {
-            spawnRandomDie();
-        }
-    }
+    stepGame();
 }
 
 void drawFrame() {
@@ -97,7 +59,7 @@ void drawFrame() {
 }
 
 void stepFrame() {
-    stepGame();
+    stepWithSetUp();
     drawFrame();
 }
 
@@ -124,7 +86,7 @@ void runFrame() {
     if (drawable) {
         stepFrame();
     } else {
-        stepGame();
+        stepWithSetUp();
     }
     OwnedText caption;
     buildCaption(caption);

@@ -1,6 +1,7 @@
 #include "bench/busy_board.h"
 
 #include "dice/clock.h"
+#include "dice/game_step.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
@@ -8,12 +9,6 @@ namespace {
 constexpr std::uint32_t BUSY_CLOCK_MS = 4242; // seeds rand for the new game
 constexpr std::int32_t SUNK_DICE = 9;
 constexpr std::int32_t RISING_BATCH = 7; // two batches, started 700 ms apart
-
-void advanceAll() {
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        dicePool[static_cast<std::size_t>(i)].advanceDie();
-    }
-}
 
 void spawnBatch() {
     for (std::int32_t i = 0; i < RISING_BATCH; ++i) {
@@ -31,7 +26,7 @@ void buildBusyBoard() {
     // Seven more that have finished rising, so most of the board rests.
     spawnBatch();
     gameNow += RISE_TIME_MS + 100;
-    advanceAll();
+    advanceDice();
     retireDice();
 
     std::int32_t sunk = 0;
@@ -46,7 +41,7 @@ void buildBusyBoard() {
     gameNow += 700;
     spawnBatch();
     gameNow += 700;
-    advanceAll();
+    advanceDice();
     fakeClockMs = static_cast<std::uint32_t>(gameNow);
 }
 

@@ -1,6 +1,7 @@
 #include "bench/frame_setup.h"
 
 #include "app/frame.h"
+#include "dice/game_step.h"
 #include "app/video.h"
 #include "dice/board.h"
 #include "dice/clock.h"

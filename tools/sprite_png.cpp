@@ -10,6 +10,7 @@
 
 #include "dice/board.h"
 #include "dice/clock.h"
+#include "dice/game_step.h"
 #include "render/image_view.h"
 #include "render/scene.h"
 #include "render/sprite_sheet.h"
@@ -55,9 +56,7 @@ void buildSampleBoard() {
         spawnRandomDie();
     }
     gameNow += 1500;
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        dicePool[static_cast<std::size_t>(i)].advanceDie();
-    }
+    advanceDice();
 }
 
 bool write(const std::string& path, const RgbaImage& image) {

@@ -10,6 +10,7 @@
 #include "app/video.h"
 #include "dice/board.h"
 #include "dice/clock.h"
+#include "dice/game_step.h"
 #include "render/image_view.h"
 #include "render/sprite_sheet.h"
 #include "tests/support/board_builder.h"
@@ -108,7 +109,7 @@ TEST_F(FrameTest, FirstFrameSetsUpTheSheetAndStartsAGame) {
 
 TEST_F(FrameTest, CaptionShowsScoreAndTimeLeftThenGameOver) {
     const struct {
-        std::int32_t sinceStartMs;
+        std::uint32_t sinceStartMs;
         std::int32_t score;
         const char* caption;
     } cases[] = {
@@ -125,37 +126,11 @@ TEST_F(FrameTest, CaptionShowsScoreAndTimeLeftThenGameOver) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sinceStartMs);
         score = c.score;
-        frameAt(10000u + static_cast<std::uint32_t>(c.sinceStartMs));
+        frameAt(10000u + c.sinceStartMs);
         EXPECT_EQ(currentCaption(), c.caption);
         OwnedText built;
         buildCaption(built);
         EXPECT_STREQ(built.chars(), c.caption);
-    }
-}
-
-TEST_F(FrameTest, ClockIsPinnedOnceTheTimeIsUpAndDiceFreeze) {
-    Die& rising = placeDie(2, 2, 3, Rising);
-    rising.stateStart = 10000 + 179000;
-    frameAt(10000 + 179999);
-    EXPECT_EQ(gameNow, 10000 + 179999);
-    const Fixed16 before = rising.progress;
-    EXPECT_GT(before, 0);
-
-    frameAt(10000 + 180000);
-    EXPECT_EQ(gameNow, 10000 + 180001);
-    const Fixed16 atEnd = rising.progress;
-    EXPECT_GT(atEnd, before) << "the first pinned frame still advances the dice";
-
-    const std::int32_t count = diceCount;
-    const std::int32_t idle = idleTimer;
-    const std::int32_t spawn = spawnTimer;
-    for (const std::uint32_t later : {190200u, 200000u, 260000u}) {
-        frameAt(later);
-        EXPECT_EQ(gameNow, 10000 + 180001);
-        EXPECT_EQ(rising.progress, atEnd);
-        EXPECT_EQ(diceCount, count) << "nothing spawns after the end";
-        EXPECT_EQ(idleTimer, idle);
-        EXPECT_EQ(spawnTimer, spawn);
     }
 }
 
@@ -168,104 +143,6 @@ TEST_F(FrameTest, ClockPastTwoToThe31StillRunsTheGame) {
     frameAt(start + 0x2000u); // past 2^31: the ticks read as negative
     EXPECT_EQ(rising.state, Resting) << "8192 ms finish a rise";
     EXPECT_NE(currentCaption().find("Time: 2:51"), std::string::npos) << currentCaption();
-}
-
-TEST_F(FrameTest, SecondFrameInTheSameMillisecondAdvancesNothing) {
-    Die& sinking = placeDie(3, 3, 5, Sinking);
-    frameAt(10500);
-    const Fixed16 progress = sinking.progress;
-    const std::int32_t spawn = spawnTimer;
-    ASSERT_EQ(lastTick, 10500);
-
-    gameNow = 0; // the frame must read the clock again, not keep this
-    frameAt(10500);
-    EXPECT_EQ(gameNow, 10500);
-    EXPECT_EQ(sinking.progress, progress);
-    EXPECT_EQ(lastTick, 10500);
-    EXPECT_EQ(spawnTimer, spawn);
-}
-
-TEST_F(FrameTest, RegularSpawnOnlyBelow24Dice) {
-    for (const std::int32_t start : {23, 24}) {
-        SCOPED_TRACE(start);
-        clearBoard();
-        gameStart = 10000;
-        lastTick = 10000;
-        spawnTimer = 0;
-        while (diceCount < start) {
-            spawnRandomDie()->state = Resting;
-        }
-        lastDiceCount = diceCount;
-        idleTimer = -100000; // keep the idle spawn out of it
-        frameAt(11999);
-        EXPECT_EQ(diceCount, start);
-        EXPECT_EQ(spawnTimer, 1999);
-        frameAt(12000);
-        EXPECT_EQ(spawnTimer, 0);
-        EXPECT_EQ(diceCount, 24) << "23 dice gain one, 24 none";
-    }
-}
-
-TEST_F(FrameTest, RegularSpawnDropsTheExcessOver2000) {
-    frameAt(10000 + 2700);
-    EXPECT_EQ(spawnTimer, 0);
-    EXPECT_EQ(diceCount, 1);
-    frameAt(10000 + 2700 + 1999);
-    EXPECT_EQ(spawnTimer, 1999);
-    EXPECT_EQ(diceCount, 1);
-}
-
-TEST_F(FrameTest, IdleSpawnAfterFiveSecondsWithoutAChange) {
-    while (diceCount < 30) {
-        spawnRandomDie()->state = Resting;
-    }
-    frameAt(10001); // the count differs from lastDiceCount: restart, delta not added
-    EXPECT_EQ(lastDiceCount, 30);
-    EXPECT_EQ(idleTimer, 0);
-    frameAt(15000);
-    EXPECT_EQ(idleTimer, 4999);
-    EXPECT_EQ(diceCount, 30);
-    frameAt(15001);
-    EXPECT_EQ(diceCount, 31);
-    EXPECT_EQ(idleTimer, 0);
-    EXPECT_EQ(lastDiceCount, 30) << "the next frame sees the change";
-    frameAt(15002);
-    EXPECT_EQ(lastDiceCount, 31);
-    EXPECT_EQ(idleTimer, 0);
-}
-
-TEST_F(FrameTest, RefusedIdleSpawnRestartsTheIdleTimer) {
-    while (diceCount < MAX_LIVE_DICE) {
-        spawnRandomDie()->state = Resting;
-    }
-    lastDiceCount = diceCount;
-    frameAt(15000);
-    EXPECT_EQ(idleTimer, 0);
-    EXPECT_EQ(diceCount, MAX_LIVE_DICE);
-    frameAt(16000);
-    EXPECT_EQ(idleTimer, 1000);
-}
-
-TEST_F(FrameTest, RestartAfterAFinishedGameSpansThePinnedGap) {
-    for (std::int32_t i = 0; i < START_DICE; ++i) {
-        spawnRandomDie()->state = Resting;
-    }
-    lastDiceCount = diceCount;
-    idleTimer = 0;
-    spawnTimer = 1500;
-    lastTick = 10000 + 180001; // the game ended and the clock was pinned
-    gameNow = lastTick;
-
-    fakeClockMs = 10000 + 180001 + 4000;
-    newGame(); // 24 dice, the same count as before
-    frameAt(fakeClockMs);
-    EXPECT_EQ(spawnTimer, 0) << "1500 + 4000 fires the regular check";
-    EXPECT_EQ(diceCount, 24) << "which spawns nothing with 24 dice";
-    EXPECT_EQ(idleTimer, 4000);
-
-    frameAt(fakeClockMs + 1000);
-    EXPECT_EQ(diceCount, 25) << "the idle timer reached 5000";
-    EXPECT_EQ(idleTimer, 0);
 }
 
 TEST_F(FrameTest, SurfaceThatCannotBeLockedGetsNoPixelAndNoFlip) {

@@ -10,6 +10,7 @@
 
 #include "dice/board.h"
 #include "dice/clock.h"
+#include "dice/game_step.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/fake_clock.h"
 
@@ -86,9 +87,7 @@ void expectState(const Snapshot& expected) {
 // Brings every die up to gameNow and retires, as a frame does before drawing.
 void runFrameAt(std::int32_t nowMs) {
     gameNow = nowMs;
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        dicePool[static_cast<std::size_t>(i)].advanceDie();
-    }
+    advanceDice();
     retireDice();
 }
 

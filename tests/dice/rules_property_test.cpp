@@ -6,9 +6,11 @@
 
 #include "dice/board.h"
 #include "dice/clock.h"
+#include "dice/game_step.h"
 #include "dice/moves.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/board_checks.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 
@@ -46,23 +48,20 @@ void dealRandomBoard() {
         d->advanceDie();
     }
     playerCell.set(randomBelow(BOARD_SIZE), randomBelow(BOARD_SIZE));
+    fakeClockMs = static_cast<std::uint32_t>(gameNow);
+    lastTick = gameNow;
+    lastDiceCount = diceCount;
+    idleTimer = randomBelow(IDLE_SPAWN_MS);
+    spawnTimer = randomBelow(SPAWN_PERIOD_MS);
 }
 
-// What a frame does to the rules' state: the clock moves on (and stops once the
-// time is up), every die catches up with it, finished dice retire, and now and
-// then a die rises.
+// A frame of the real game step, the clock moved on by a random amount: the
+// dice catch up with it (and stop once the time is up), finished dice retire,
+// and the spawn timers run.
 void runRandomFrame() {
-    gameNow += randomBelow(8) == 0 ? randomBelow(9000) : randomBelow(700);
-    if (isTimeUp()) {
-        gameNow = gameStart + GAME_LENGTH_MS + 1;
-    }
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        dicePool[static_cast<std::size_t>(i)].advanceDie();
-    }
-    retireDice();
-    if (randomBelow(3) == 0) {
-        spawnRandomDie();
-    }
+    fakeClockMs +=
+        static_cast<std::uint32_t>(randomBelow(8) == 0 ? randomBelow(9000) : randomBelow(700));
+    stepGame();
 }
 
 Direction randomMove() {

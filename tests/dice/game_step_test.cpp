@@ -1,0 +1,217 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+#include "dice/game_step.h"
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "dice/board.h"
+#include "dice/clock.h"
+#include "dice/moves.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/fake_clock.h"
+
+namespace {
+
+// An empty board, zeroed frame timers and the clock at 10 s with a game
+// started there.
+class GameStepTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clearBoard();
+        lastTick = 10000;
+        idleTimer = 0;
+        lastDiceCount = 0;
+        spawnTimer = 0;
+        gameStart = 10000;
+        gameNow = 10000;
+        fakeClockMs = 10000;
+    }
+
+    static void frameAt(std::uint32_t clockMs) {
+        fakeClockMs = clockMs;
+        stepGame();
+    }
+};
+
+TEST_F(GameStepTest, FirstGameStartsTheTimersFromThePresent) {
+    fakeClockMs = 4321;
+    startFirstGame();
+    EXPECT_EQ(lastTick, 4321);
+    EXPECT_EQ(diceCount, START_DICE);
+    EXPECT_EQ(gameStart, 4321);
+}
+
+TEST_F(GameStepTest, ClockIsPinnedOnceTheTimeIsUpAndDiceFreeze) {
+    Die& rising = placeDie(2, 2, 3, Rising);
+    rising.stateStart = 10000 + 179000;
+    frameAt(10000 + 179999);
+    EXPECT_EQ(gameNow, 10000 + 179999);
+    const Fixed16 before = rising.progress;
+    EXPECT_GT(before, 0);
+
+    frameAt(10000 + 180000);
+    EXPECT_EQ(gameNow, 10000 + 180001);
+    const Fixed16 atEnd = rising.progress;
+    EXPECT_GT(atEnd, before) << "the first pinned frame still advances the dice";
+
+    const std::int32_t count = diceCount;
+    const std::int32_t idle = idleTimer;
+    const std::int32_t spawn = spawnTimer;
+    for (const std::uint32_t later : {190200u, 200000u, 260000u}) {
+        frameAt(later);
+        EXPECT_EQ(gameNow, 10000 + 180001);
+        EXPECT_EQ(rising.progress, atEnd);
+        EXPECT_EQ(diceCount, count) << "nothing spawns after the end";
+        EXPECT_EQ(idleTimer, idle);
+        EXPECT_EQ(spawnTimer, spawn);
+    }
+}
+
+TEST_F(GameStepTest, SecondFrameInTheSameMillisecondAdvancesNothing) {
+    Die& sinking = placeDie(3, 3, 5, Sinking);
+    frameAt(10500);
+    const Fixed16 progress = sinking.progress;
+    const std::int32_t spawn = spawnTimer;
+    ASSERT_EQ(lastTick, 10500);
+
+    gameNow = 0; // the frame must read the clock again, not keep this
+    frameAt(10500);
+    EXPECT_EQ(gameNow, 10500);
+    EXPECT_EQ(sinking.progress, progress);
+    EXPECT_EQ(lastTick, 10500);
+    EXPECT_EQ(spawnTimer, spawn);
+}
+
+TEST_F(GameStepTest, RegularSpawnOnlyBelow24Dice) {
+    for (const std::int32_t start : {23, 24}) {
+        SCOPED_TRACE(start);
+        clearBoard();
+        gameStart = 10000;
+        lastTick = 10000;
+        spawnTimer = 0;
+        while (diceCount < start) {
+            spawnRandomDie()->state = Resting;
+        }
+        lastDiceCount = diceCount;
+        idleTimer = -100000; // keep the idle spawn out of it
+        frameAt(11999);
+        EXPECT_EQ(diceCount, start);
+        EXPECT_EQ(spawnTimer, 1999);
+        frameAt(12000);
+        EXPECT_EQ(spawnTimer, 0);
+        EXPECT_EQ(diceCount, 24) << "23 dice gain one, 24 none";
+    }
+}
+
+TEST_F(GameStepTest, RegularSpawnDropsTheExcessOver2000) {
+    frameAt(10000 + 2700);
+    EXPECT_EQ(spawnTimer, 0);
+    EXPECT_EQ(diceCount, 1);
+    frameAt(10000 + 2700 + 1999);
+    EXPECT_EQ(spawnTimer, 1999);
+    EXPECT_EQ(diceCount, 1);
+}
+
+TEST_F(GameStepTest, IdleSpawnAfterFiveSecondsWithoutAChange) {
+    while (diceCount < 30) {
+        spawnRandomDie()->state = Resting;
+    }
+    frameAt(10001); // the count differs from lastDiceCount: restart, delta not added
+    EXPECT_EQ(lastDiceCount, 30);
+    EXPECT_EQ(idleTimer, 0);
+    frameAt(15000);
+    EXPECT_EQ(idleTimer, 4999);
+    EXPECT_EQ(diceCount, 30);
+    frameAt(15001);
+    EXPECT_EQ(diceCount, 31);
+    EXPECT_EQ(idleTimer, 0);
+    EXPECT_EQ(lastDiceCount, 30) << "the next frame sees the change";
+    frameAt(15002);
+    EXPECT_EQ(lastDiceCount, 31);
+    EXPECT_EQ(idleTimer, 0);
+}
+
+TEST_F(GameStepTest, RefusedIdleSpawnRestartsTheIdleTimer) {
+    while (diceCount < MAX_LIVE_DICE) {
+        spawnRandomDie()->state = Resting;
+    }
+    lastDiceCount = diceCount;
+    frameAt(15000);
+    EXPECT_EQ(idleTimer, 0);
+    EXPECT_EQ(diceCount, MAX_LIVE_DICE);
+    frameAt(16000);
+    EXPECT_EQ(idleTimer, 1000);
+}
+
+TEST_F(GameStepTest, RestartAfterAFinishedGameSpansThePinnedGap) {
+    for (std::int32_t i = 0; i < START_DICE; ++i) {
+        spawnRandomDie()->state = Resting;
+    }
+    lastDiceCount = diceCount;
+    idleTimer = 0;
+    spawnTimer = 1500;
+    lastTick = 10000 + 180001; // the game ended and the clock was pinned
+    gameNow = lastTick;
+
+    fakeClockMs = 10000 + 180001 + 4000;
+    newGame(); // 24 dice, the same count as before
+    frameAt(fakeClockMs);
+    EXPECT_EQ(spawnTimer, 0) << "1500 + 4000 fires the regular check";
+    EXPECT_EQ(diceCount, 24) << "which spawns nothing with 24 dice";
+    EXPECT_EQ(idleTimer, 4000);
+
+    frameAt(fakeClockMs + 1000);
+    EXPECT_EQ(diceCount, 25) << "the idle timer reached 5000";
+    EXPECT_EQ(idleTimer, 0);
+}
+
+// The frame in which the time runs out holds the clock 1 ms ahead of the
+// ticks. Dice that a new game starts in that same millisecond begin 1 ms in
+// the next frame's future: they wait for it, then rise or sink in full.
+TEST_F(GameStepTest, DiceStartedInTheHeldMillisecondWaitForIt) {
+    const std::uint32_t endMs = 10000 + 180000;
+    frameAt(endMs);
+    ASSERT_EQ(gameNow, static_cast<std::int32_t>(endMs) + 1);
+    newGame(); // N, in the same millisecond
+    const std::int32_t start = gameStart;
+    const std::int32_t held = gameNow;
+
+    // A push lands a 2 beside another: both start sinking at the held clock.
+    buildBoard({
+        ".......",
+        "*2.2...",
+    });
+    gameStart = start;
+    gameNow = held;
+    fakeClockMs = endMs;
+    movePlayer(DirRight);
+    ASSERT_EQ(dieAt(2, 1)->state, Sinking);
+    ASSERT_EQ(dieAt(2, 1)->stateStart, held);
+    spawnDieAt(5, 5); // a die that rises from the held clock
+
+    frameAt(endMs);
+    for (const Point cell : {Point{2, 1}, Point{3, 1}}) {
+        const Die* d = dieAt(cell.x, cell.y);
+        ASSERT_NE(d, nullptr) << "still on the board";
+        EXPECT_EQ(d->state, Sinking);
+        EXPECT_EQ(d->progress, -8);
+        EXPECT_EQ(d->dieDrawOffset(), (Point{0, -1})) << "drawn 1 px above its resting height";
+    }
+    ASSERT_NE(dieAt(5, 5), nullptr);
+    EXPECT_EQ(dieAt(5, 5)->progress, -21);
+    EXPECT_EQ(dieAt(5, 5)->dieDrawOffset(), (Point{0, 20}));
+
+    frameAt(endMs + 3000);
+    EXPECT_EQ(dieAt(5, 5)->state, Rising);
+    frameAt(endMs + 3001);
+    EXPECT_EQ(dieAt(5, 5)->state, Resting) << "risen 3000 ms after its start";
+    frameAt(endMs + 8000);
+    EXPECT_NE(dieAt(2, 1), nullptr);
+    frameAt(endMs + 8001);
+    EXPECT_EQ(dieAt(2, 1), nullptr) << "sunk 8000 ms after its start";
+    EXPECT_EQ(dieAt(3, 1), nullptr);
+}
+
+} // namespace
