@@ -11,6 +11,7 @@ std::int32_t diceCount = 0;
 Point playerCell;
 std::int32_t score = 0;
 std::int32_t gameStart = 0;
+bool gameOver = false;
 
 Die*& gridEntry(Point cell) {
     const std::int32_t index = cell.x * BOARD_SIZE + cell.y; // 0 .. 48 for a cell on the board
@@ -65,11 +66,12 @@ void newGame() {
         playerCell = d->cell;
     } while (diceCount < START_DICE);
     score = 0;
+    gameOver = false;
     gameStart = clockNowMs(); // read again: the clock starts once the board is filled
 }
 
 bool isTimeUp() {
-    return wrapSub(gameNow, gameStart) >= GAME_LENGTH_MS;
+    return gameOver || wrapSub(gameNow, gameStart) >= GAME_LENGTH_MS;
 }
 
 // One pass that drops sunk dice, ends finished rises and closes the gaps,

@@ -23,6 +23,9 @@ extern std::int32_t diceCount;
 extern Point playerCell;       // written by newGame and movePlayer
 extern std::int32_t score;     // written by newGame and checkMatchAt
 extern std::int32_t gameStart; // system-clock ms at which the current game began
+// Set by the frame step once the time is up; only newGame clears it, so a
+// finished game stays finished however far the clock runs on.
+extern bool gameOver;
 
 // The grid entry of a cell that must lie on the board.
 Die*& gridEntry(Point cell);
@@ -31,5 +34,7 @@ Die* dieAt(std::int32_t x, std::int32_t y);
 Die* spawnDieAt(std::int32_t x, std::int32_t y);
 Die* spawnRandomDie();
 void newGame();
+// True once gameNow has reached gameStart + GAME_LENGTH_MS, and from then on
+// until the next newGame.
 bool isTimeUp();
 void retireDice();

@@ -27,6 +27,10 @@ void advanceDice() {
 void stepGame() {
     gameNow = clockNowMs();
     if (isTimeUp()) {
+        // Once over, over until the next new game, however far the clock runs
+        // on: a fresh reading of a 32-bit clock would bring the game back to
+        // life 2^31 ms after its start.
+        gameOver = true;
         // Held 1 ms past the end: the caption then reads game over and the dice stay frozen.
         gameNow = wrapAdd(gameStart, GAME_LENGTH_MS + 1);
     }

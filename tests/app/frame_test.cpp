@@ -122,6 +122,9 @@ TEST_F(FrameTest, CaptionShowsScoreAndTimeLeftThenGameOver) {
         {180000 - 1, 7, "Game Over - N for New Game"},
         {180000, 7, "Game Over - N for New Game"},
         {500000, 7, "Game Over - N for New Game"},
+        // A fresh signed reading of the clock would bring the game back here.
+        {0x80000000u + 181648u, 7, "Game Over - N for New Game"},
+        {0xFFFFFFFFu, 7, "Game Over - N for New Game"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sinceStartMs);

@@ -167,6 +167,37 @@ TEST_F(GameStepTest, RestartAfterAFinishedGameSpansThePinnedGap) {
     EXPECT_EQ(idleTimer, 0);
 }
 
+TEST_F(GameStepTest, FinishedGameStaysFinishedHoweverFarTheClockRuns) {
+    Die& sinking = placeDie(2, 2, 3, Sinking);
+    sinking.stateStart = 10000 + 176000;
+    placeDie(4, 4, 5);
+    playerCell.set(4, 4);
+    frameAt(10000 + 180000);
+    ASSERT_TRUE(isTimeUp());
+    const Fixed16 frozen = sinking.progress;
+    const std::int32_t count = diceCount;
+
+    // From 2^31 ms after the start a fresh signed reading of the clock would
+    // say the game has not begun; 30 days is past that, and 2^32 - 1 wraps
+    // to just before the start.
+    const std::uint32_t thirtyDaysMs = 30u * 24 * 3600 * 1000;
+    for (const std::uint32_t laterMs :
+         {0x80000000u, 0x80000000u + 180000u, 0x80000000u + 181648u, thirtyDaysMs, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(laterMs);
+        frameAt(10000u + laterMs);
+        EXPECT_TRUE(isTimeUp());
+        EXPECT_EQ(gameNow, 10000 + 180001) << "the clock stays held";
+        EXPECT_EQ(sinking.progress, frozen) << "the dice stay frozen";
+        EXPECT_EQ(diceCount, count) << "nothing spawns";
+        movePlayer(DirLeft);
+        EXPECT_EQ(playerCell, (Point{4, 4})) << "moves stay refused";
+    }
+
+    newGame();
+    frameAt(fakeClockMs + 1);
+    EXPECT_FALSE(isTimeUp()) << "the next game runs";
+}
+
 // The frame in which the time runs out holds the clock 1 ms ahead of the
 // ticks. Dice that a new game starts in that same millisecond begin 1 ms in
 // the next frame's future: they wait for it, then rise or sink in full.

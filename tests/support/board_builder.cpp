@@ -9,6 +9,7 @@ void clearBoard() {
     diceCount = 0;
     playerCell.set(0, 0);
     score = 0;
+    gameOver = false;
     gameStart = 0;
     gameNow = 0;
     fakeClockMs = 0;
