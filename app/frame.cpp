@@ -7,7 +7,6 @@
 #include "dice/wrap_math.h"
 #include "render/image_view.h"
 #include "render/scene.h"
-#include "render/sprite_sheet.h"
 
 namespace {
 
@@ -37,11 +36,7 @@ void unlockIfNeeded(SDL_Surface* surface) {
 // rules take their first step.
 void stepWithSetUp() {
     if (sheetView.width == 0) {
-        sheetView.pixels = spriteSheetPixels.data();
-        sheetView.width = SHEET_WIDTH;
-        sheetView.height = SHEET_HEIGHT;
-        sheetView.pitch = SHEET_WIDTH;
-        sheetView.ownsPixels = false;
+        bindSheet();
         buildMask();
         startFirstGame();
     }
@@ -49,11 +44,10 @@ void stepWithSetUp() {
 }
 
 void drawFrame() {
-    screenView.pixels = static_cast<std::uint16_t*>(videoSurface->pixels);
-    screenView.width = videoSurface->w;
-    screenView.height = videoSurface->h;
-    // From the surface's own pitch, so padded rows are stepped over correctly.
-    screenView.pitch = videoSurface->pitch / static_cast<std::int32_t>(sizeof(std::uint16_t));
+    // The pitch from the surface's own, so padded rows are stepped over correctly.
+    bindView(screenView, static_cast<std::uint16_t*>(videoSurface->pixels), videoSurface->w,
+             videoSurface->h,
+             videoSurface->pitch / static_cast<std::int32_t>(sizeof(std::uint16_t)));
     screenView.fill(0);
     drawScene();
 }

@@ -1,9 +1,7 @@
 #include "app/video.h"
 
 #include "app/output.h"
-
-const std::int32_t WINDOW_WIDTH = 340;
-const std::int32_t WINDOW_HEIGHT = 200;
+#include "render/window_size.h"
 
 SDL_Surface* videoSurface = nullptr;
 

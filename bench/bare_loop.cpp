@@ -7,12 +7,14 @@
 
 #include <SDL.h>
 
+#include "render/window_size.h"
+
 int main(int /*argc*/, char* /*argv*/[]) {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Surface* screen = SDL_SetVideoMode(340, 200, 16, SDL_DOUBLEBUF);
+    SDL_Surface* screen = SDL_SetVideoMode(WINDOW_WIDTH, WINDOW_HEIGHT, 16, SDL_DOUBLEBUF);
     if (screen == nullptr) {
         std::printf("Couldn't create main window\n");
         SDL_Quit();

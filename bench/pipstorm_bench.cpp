@@ -25,12 +25,11 @@
 #include "bench/sdl_scene.h"
 #include "render/image_view.h"
 #include "render/scene.h"
+#include "render/window_size.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
 
-constexpr std::int32_t SCREEN_WIDTH = 340;
-constexpr std::int32_t SCREEN_HEIGHT = 200;
 // Frames a frame-step run plays before the board is put back: one second of
 // game time at 1 ms a frame, too short for a die to finish or one to spawn.
 constexpr std::int32_t FRAMES_PER_BOARD = 1000;
@@ -46,10 +45,9 @@ struct Fixture {
 Fixture fixture;
 
 void bindScreen() {
-    screenView.pixels = static_cast<std::uint16_t*>(fixture.gameSurface->pixels);
-    screenView.width = fixture.gameSurface->w;
-    screenView.height = fixture.gameSurface->h;
-    screenView.pitch = fixture.gameSurface->pitch / 2;
+    const SDL_Surface* surface = fixture.gameSurface;
+    bindView(screenView, static_cast<std::uint16_t*>(surface->pixels), surface->w, surface->h,
+             surface->pitch / 2);
 }
 
 void BM_SceneOurs(benchmark::State& state) {
@@ -179,13 +177,13 @@ bool sameImage(const SDL_Surface* a, const SDL_Surface* b) {
 }
 
 void setUp() {
-    fixture.gameSurface = createRgb565Surface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    fixture.gameSurface = createRgb565Surface(WINDOW_WIDTH, WINDOW_HEIGHT);
     setUpGameFrame(fixture.gameSurface, fixture.board);
     fixture.plan = planScene();
     fixture.sdlSheet = std::make_unique<SdlSheetScene>(fixture.plan);
     fixture.sdlSprites = std::make_unique<SdlSpriteScene>(fixture.plan);
     fixture.floor =
-        std::make_unique<FloorFrame>(storedPixels(fixture.plan, SCREEN_WIDTH, SCREEN_HEIGHT));
+        std::make_unique<FloorFrame>(storedPixels(fixture.plan, WINDOW_WIDTH, WINDOW_HEIGHT));
 
     // Timed only if all three draw exactly the same frame.
     screenView.fill(0);
@@ -228,10 +226,11 @@ void writeReport(const std::string& path, PairingReporter& reporter,
        << "The scene: " << diceCount << " dice (" << c.resting << " resting, " << c.rising
        << " rising, " << c.sinking << " sinking), the player on a die and the preview; "
        << fixture.plan.size() << " sprite blits (" << c.tintedBlits << " tinted), "
-       << storedPixels(fixture.plan, SCREEN_WIDTH, SCREEN_HEIGHT)
+       << storedPixels(fixture.plan, WINDOW_WIDTH, WINDOW_HEIGHT)
        << " pixels stored by the blitter, "
-       << opaquePixels(fixture.plan, SCREEN_WIDTH, SCREEN_HEIGHT)
-       << " of them opaque sprite pixels, on a 340 x 200 screen (68000 pixels).\n\n"
+       << opaquePixels(fixture.plan, WINDOW_WIDTH, WINDOW_HEIGHT)
+       << " of them opaque sprite pixels, on a " << WINDOW_WIDTH << " x " << WINDOW_HEIGHT
+       << " screen (" << WINDOW_WIDTH * WINDOW_HEIGHT << " pixels).\n\n"
        << "Time per frame over " << reporter.timesOf("BM_SceneOurs").size()
        << " repetitions, interleaved at random:\n\n"
        << "| Benchmark | What it does | median µs | min µs | max µs |\n"

@@ -8,11 +8,10 @@
 #include <tuple>
 
 #include "render/sprite_art.h"
+#include "render/window_size.h"
 
 namespace {
 
-constexpr std::int32_t SCREEN_WIDTH = 340;
-constexpr std::int32_t SCREEN_HEIGHT = 200;
 constexpr std::uint16_t RED_FIELD = 0xF800;
 
 constexpr SheetPixels PRISTINE_SHEET = paintSpriteSheet();
@@ -103,7 +102,7 @@ std::vector<std::uint16_t> packedPixels(const SDL_Surface* surface) {
 }
 
 SdlSheetScene::SdlSheetScene(const std::vector<SpriteBlit>& plan)
-    : screen_(createRgb565Surface(SCREEN_WIDTH, SCREEN_HEIGHT)),
+    : screen_(createRgb565Surface(WINDOW_WIDTH, WINDOW_HEIGHT)),
       sheet_(keyedSurface(PRISTINE_SHEET, {0, 0, SHEET_WIDTH, SHEET_HEIGHT})),
       tintedSheet_(keyedSurface(tintedSheet(), {0, 0, SHEET_WIDTH, SHEET_HEIGHT})) {
     for (const SpriteBlit& b : plan) {
@@ -127,7 +126,7 @@ void SdlSheetScene::draw() {
 }
 
 SdlSpriteScene::SdlSpriteScene(const std::vector<SpriteBlit>& plan)
-    : screen_(createRgb565Surface(SCREEN_WIDTH, SCREEN_HEIGHT)) {
+    : screen_(createRgb565Surface(WINDOW_WIDTH, WINDOW_HEIGHT)) {
     const SheetPixels tinted = tintedSheet();
     std::map<std::tuple<std::int32_t, std::int32_t, bool>, SDL_Surface*> made;
     for (const SpriteBlit& b : plan) {
@@ -155,7 +154,7 @@ void SdlSpriteScene::draw() {
 }
 
 FloorFrame::FloorFrame(std::int64_t pixels)
-    : pixels_(pixels), screen_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT),
+    : pixels_(pixels), screen_(static_cast<std::size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT),
       source_(screen_.size(), 0x5555) {}
 
 void FloorFrame::draw() {

@@ -52,6 +52,19 @@ void ImageView::fill(std::uint16_t color) {
     }
 }
 
+void bindView(ImageView& view, std::uint16_t* pixels, std::int32_t width, std::int32_t height,
+              std::int32_t pitch) {
+    view.release();
+    view.pixels = pixels;
+    view.width = width;
+    view.height = height;
+    view.pitch = pitch;
+}
+
+void bindSheet() {
+    bindView(sheetView, spriteSheetPixels.data(), SHEET_WIDTH, SHEET_HEIGHT, SHEET_WIDTH);
+}
+
 // The sheet's pitch equals its width, so it is walked as one run of pixels.
 void buildMask() {
     const std::int64_t area = std::int64_t{sheetView.width} * sheetView.height;

@@ -31,6 +31,13 @@ extern ImageView screenView; // rebound to the window surface every frame
 extern ImageView sheetView;  // the built-in sprite sheet once the first frame has bound it
 extern ImageView maskView;   // 0xFFFF where the sheet is transparent
 
+// Points a view at pixels it borrows (width x height, rows `pitch` pixels
+// apart), first freeing any it owned.
+void bindView(ImageView& view, std::uint16_t* pixels, std::int32_t width, std::int32_t height,
+              std::int32_t pitch);
+// Binds sheetView to the built-in sprite sheet, spriteSheetPixels.
+void bindSheet();
+
 // Builds maskView from sheetView (0xFFFF where the sheet holds SHEET_KEY, else
 // 0), then turns the sheet's key pixels to 0. Once, after sheetView is bound.
 void buildMask();

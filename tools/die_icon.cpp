@@ -24,10 +24,7 @@ using Rgba = std::array<std::uint8_t, 4>;
 using Canvas = std::array<std::uint16_t, CANVAS_SIZE * CANVAS_SIZE>;
 
 void drawDieOn(Canvas& canvas, std::uint16_t background) {
-    screenView.pixels = canvas.data();
-    screenView.width = CANVAS_SIZE;
-    screenView.height = CANVAS_SIZE;
-    screenView.pitch = CANVAS_SIZE;
+    bindView(screenView, canvas.data(), CANVAS_SIZE, CANVAS_SIZE, CANVAS_SIZE);
     screenView.fill(background);
     drawLeftSide(LEFT_FACE, ANCHOR_X, ANCHOR_Y);
     drawRightSide(RIGHT_FACE, ANCHOR_X, ANCHOR_Y);

@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "render/image_view.h"
-#include "render/sprite_sheet.h"
 #include "tools/die_icon.h"
 #include "tools/png_writer.h"
 
@@ -20,10 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    sheetView.pixels = spriteSheetPixels.data();
-    sheetView.width = SHEET_WIDTH;
-    sheetView.height = SHEET_HEIGHT;
-    sheetView.pitch = SHEET_WIDTH;
+    bindSheet();
     buildMask();
     const RgbaImage die = drawDieIcon();
 

@@ -13,13 +13,11 @@
 #include "dice/game_step.h"
 #include "render/image_view.h"
 #include "render/scene.h"
-#include "render/sprite_sheet.h"
+#include "render/window_size.h"
 #include "tools/png_writer.h"
 
 namespace {
 
-constexpr std::int32_t SCREEN_WIDTH = 340;
-constexpr std::int32_t SCREEN_HEIGHT = 200;
 constexpr std::int32_t SAMPLE_CLOCK_MS = 4242; // seeds the sample board
 
 // RGB565 pixels of a view, each drawn as a scale x scale block.
@@ -82,21 +80,15 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
 
-    sheetView.pixels = spriteSheetPixels.data();
-    sheetView.width = SHEET_WIDTH;
-    sheetView.height = SHEET_HEIGHT;
-    sheetView.pitch = SHEET_WIDTH;
+    bindSheet();
     // The sheet as built, before buildMask clears its key pixels.
     if (!write(dir + "/sprites.png", enlarge(sheetView, 4))) {
         return 1;
     }
     buildMask();
 
-    std::vector<std::uint16_t> screen(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
-    screenView.pixels = screen.data();
-    screenView.width = SCREEN_WIDTH;
-    screenView.height = SCREEN_HEIGHT;
-    screenView.pitch = SCREEN_WIDTH;
+    std::vector<std::uint16_t> screen(static_cast<std::size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT);
+    bindView(screenView, screen.data(), WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH);
     buildSampleBoard();
     screenView.fill(0);
     drawScene();

@@ -14,6 +14,7 @@
 #include "render/blit.h"
 #include "render/image_view.h"
 #include "render/scene.h"
+#include "render/window_size.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 class BenchSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        surface = createRgb565Surface(340, 200);
+        surface = createRgb565Surface(WINDOW_WIDTH, WINDOW_HEIGHT);
         setUpGameFrame(surface, board);
         ours = packedPixels(surface);
         plan = planScene();

@@ -36,17 +36,17 @@ class BlitTest : public ::testing::Test {
                 sheet[static_cast<std::size_t>(y * SHEET_W + x)] = source(x, y);
             }
         }
-        bindView(screenView, screen.data(), SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH);
+        bindView(screenView, screen.data(), WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH);
         bindView(sheetView, sheet.data(), SHEET_W, SHEET_H, SHEET_W);
         buildMask();
     }
     void TearDown() override { resetViews(); }
 
     std::uint16_t at(std::int32_t x, std::int32_t y) const {
-        return screen[static_cast<std::size_t>(y * SCREEN_WIDTH + x)];
+        return screen[static_cast<std::size_t>(y * WINDOW_WIDTH + x)];
     }
 
-    std::array<std::uint16_t, SCREEN_WIDTH * SCREEN_HEIGHT> screen{};
+    std::array<std::uint16_t, WINDOW_WIDTH * WINDOW_HEIGHT> screen{};
     std::array<std::uint16_t, SHEET_W * SHEET_H> sheet{};
 };
 
@@ -85,8 +85,8 @@ TEST_F(BlitTest, ClipsAgainstTheScreenOnly) {
         screen.fill(BACKGROUND);
         blitMasked(c.dx, c.dy, c.sx, c.sy, c.w, c.h);
         std::int32_t wrong = 0;
-        for (std::int32_t y = 0; y < SCREEN_HEIGHT; ++y) {
-            for (std::int32_t x = 0; x < SCREEN_WIDTH; ++x) {
+        for (std::int32_t y = 0; y < WINDOW_HEIGHT; ++y) {
+            for (std::int32_t x = 0; x < WINDOW_WIDTH; ++x) {
                 const bool inside = x >= c.x && x < c.x + c.cols && y >= c.y && y < c.y + c.rows;
                 const std::uint16_t want =
                     inside ? source(c.fromX + x - c.x, c.fromY + y - c.y) : BACKGROUND;
@@ -138,16 +138,16 @@ TEST_F(BlitTest, EveryRowWidthSelectsEachPixel) {
     for (const bool tint : {false, true}) {
         for (std::int32_t w = 1; w <= 40; ++w) {
             SCOPED_TRACE(testing::Message() << "width " << w << (tint ? ", tinted" : ""));
-            for (std::int32_t y = 0; y < SCREEN_HEIGHT; ++y) {
-                for (std::int32_t x = 0; x < SCREEN_WIDTH; ++x) {
-                    screen[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] = pattern(x, y);
+            for (std::int32_t y = 0; y < WINDOW_HEIGHT; ++y) {
+                for (std::int32_t x = 0; x < WINDOW_WIDTH; ++x) {
+                    screen[static_cast<std::size_t>(y * WINDOW_WIDTH + x)] = pattern(x, y);
                 }
             }
             tintRed = tint;
             blitMasked(DX, DY, SX, SY, w, ROWS);
             std::int32_t wrong = 0;
-            for (std::int32_t y = 0; y < SCREEN_HEIGHT; ++y) {
-                for (std::int32_t x = 0; x < SCREEN_WIDTH; ++x) {
+            for (std::int32_t y = 0; y < WINDOW_HEIGHT; ++y) {
+                for (std::int32_t x = 0; x < WINDOW_WIDTH; ++x) {
                     std::uint16_t want = pattern(x, y);
                     const std::int32_t c = SX + x - DX;
                     const std::int32_t r = SY + y - DY;
@@ -301,7 +301,7 @@ TEST_F(BlitDeathTest, ASourcePastThirtyTwoBitsStops) {
 TEST_F(BlitDeathTest, ABlitClippedAwayChecksNothing) {
     maskView.release();
     sheetView.release();
-    blitMasked(SCREEN_WIDTH, 0, 0, 0, 4, 4);
+    blitMasked(WINDOW_WIDTH, 0, 0, 0, 4, 4);
     blitMasked(-4, 0, 0, 0, 4, 4);
     for (const std::uint16_t p : screen) {
         ASSERT_EQ(p, BACKGROUND);

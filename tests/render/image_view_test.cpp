@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/sprite_sheet.h"
 #include "tests/support/render_views.h"
 
 namespace {
@@ -103,6 +104,29 @@ TEST_F(ImageViewTest, BuildMaskMarksTheKeyAndClearsItFromTheSheet) {
     buildMask();
     EXPECT_TRUE(
         std::all_of(maskView.pixels, maskView.pixels + 12, [](std::uint16_t m) { return m == 0; }));
+}
+
+// A bound view borrows: binding over a view that owned its pixels (the mask)
+// frees them first, which the leak checker would see otherwise.
+TEST_F(ImageViewTest, BindingBorrowsThePixelsGiven) {
+    std::array<std::uint16_t, 4> sheet = {0xFFFF, 1, 2, 0xFFFF};
+    bindView(sheetView, sheet.data(), 2, 2, 2);
+    buildMask();
+    ASSERT_TRUE(maskView.ownsPixels);
+    std::array<std::uint16_t, 24> pixels{};
+    bindView(maskView, pixels.data(), 5, 3, 8);
+    EXPECT_EQ(maskView.pixels, pixels.data());
+    EXPECT_EQ(maskView.width, 5);
+    EXPECT_EQ(maskView.height, 3);
+    EXPECT_EQ(maskView.pitch, 8);
+    EXPECT_FALSE(maskView.ownsPixels);
+
+    bindSheet();
+    EXPECT_EQ(sheetView.pixels, spriteSheetPixels.data());
+    EXPECT_EQ(sheetView.width, 240);
+    EXPECT_EQ(sheetView.height, 64);
+    EXPECT_EQ(sheetView.pitch, 240);
+    EXPECT_FALSE(sheetView.ownsPixels);
 }
 
 TEST(ImageViewDeathTest, FillOfARowOutsideTheViewStops) {

@@ -50,7 +50,7 @@ class SceneTest : public ::testing::Test {
                 ++opaque;
                 const std::int32_t sx = x + col;
                 const std::int32_t sy = y + row;
-                if (sx < 0 || sx >= SCREEN_WIDTH || sy < 0 || sy >= SCREEN_HEIGHT) {
+                if (sx < 0 || sx >= WINDOW_WIDTH || sy < 0 || sy >= WINDOW_HEIGHT) {
                     continue;
                 }
                 if (at(sx, sy) != (art | red)) {
@@ -118,7 +118,7 @@ TEST_F(SceneTest, AnEmptyBoardShowsFloorTilesAndTheFigureOnTheFloor) {
     EXPECT_TRUE(showsSprite(topFaceRect(7), 184 - 19, 164 - 19));
     // The figure without lift: from anchor y - 38.
     EXPECT_TRUE(showsSprite(PLAYER_RECT, 160 - 19, 50 - 38));
-    EXPECT_FALSE(anyLit(226, 130, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1)) << "no preview";
+    EXPECT_FALSE(anyLit(226, 130, WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1)) << "no preview";
 }
 
 // drawDie alone on the screen, its neighbours only passed in: a side shows
@@ -159,7 +159,7 @@ TEST_F(SceneTest, ASideIsLeftOutOnlyBetweenTwoRestingDice) {
     }
     screenView.fill(0);
     drawDie(nullptr, nullptr, nullptr);
-    EXPECT_FALSE(anyLit(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1));
+    EXPECT_FALSE(anyLit(0, 0, WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1));
 }
 
 TEST_F(SceneTest, DiceOnTheBoardsFrontEdgesShowTheirOuterSides) {
@@ -194,9 +194,9 @@ TEST_F(SceneTest, OnlySinkingDiceAreTinted) {
     EXPECT_FALSE(tintRed) << "cleared after the die";
     const Point a = cellToScreen(3, 3);
     std::int32_t tinted = 0;
-    for (std::int32_t y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (std::int32_t x = 0; x < SCREEN_WIDTH; ++x) {
-            const std::uint16_t before = resting[static_cast<std::size_t>(y * SCREEN_WIDTH + x)];
+    for (std::int32_t y = 0; y < WINDOW_HEIGHT; ++y) {
+        for (std::int32_t x = 0; x < WINDOW_WIDTH; ++x) {
+            const std::uint16_t before = resting[static_cast<std::size_t>(y * WINDOW_WIDTH + x)];
             if (at(x, y) == before) {
                 continue;
             }

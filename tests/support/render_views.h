@@ -6,6 +6,7 @@
 #include "render/image_view.h"
 #include "render/sprite_art.h"
 #include "render/sprite_sheet.h"
+#include "render/window_size.h"
 
 // The sheet exactly as the generator paints it, evaluated at compile time:
 // untouched by any buildMask that may have run on spriteSheetPixels.
@@ -15,26 +16,19 @@ inline std::uint16_t pristineAt(std::int32_t x, std::int32_t y) {
     return PRISTINE_SHEET[static_cast<std::size_t>(y * SHEET_WIDTH + x)];
 }
 
-// Points a view at pixels the test owns.
-void bindView(ImageView& view, std::uint16_t* pixels, std::int32_t width, std::int32_t height,
-              std::int32_t pitch);
-
 // The three module views back to zero (the mask freed) and the tint off.
 void resetViews();
-
-constexpr std::int32_t SCREEN_WIDTH = 340;
-constexpr std::int32_t SCREEN_HEIGHT = 200;
 
 // The views as a frame binds them: a 340 x 200 screen over `screen`, and a
 // fresh copy of the sheet art with its mask built, so that the program's own
 // spriteSheetPixels stays as painted. Large: keep it on the heap (a fixture
 // member, or make_unique).
 struct GameViews {
-    std::array<std::uint16_t, SCREEN_WIDTH * SCREEN_HEIGHT> screen{};
+    std::array<std::uint16_t, WINDOW_WIDTH * WINDOW_HEIGHT> screen{};
     SheetPixels sheet = PRISTINE_SHEET;
 
     void bind();
     std::uint16_t at(std::int32_t x, std::int32_t y) const {
-        return screen[static_cast<std::size_t>(y * SCREEN_WIDTH + x)];
+        return screen[static_cast<std::size_t>(y * WINDOW_WIDTH + x)];
     }
 };
