@@ -179,7 +179,7 @@ bool sameImage(const SDL_Surface* a, const SDL_Surface* b) {
 void setUp() {
     fixture.gameSurface = createRgb565Surface(WINDOW_WIDTH, WINDOW_HEIGHT);
     setUpGameFrame(fixture.gameSurface, fixture.board);
-    fixture.plan = planScene();
+    fixture.plan = sceneBlits();
     fixture.sdlSheet = std::make_unique<SdlSheetScene>(fixture.plan);
     fixture.sdlSprites = std::make_unique<SdlSpriteScene>(fixture.plan);
     fixture.floor =

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "bench/scene_plan.h"
+#include "render/blit.h"
 
 // The game's frame drawn the way a user of SDL 1.2 would draw it, to measure
 // our blitter against. Each owns its 16-bit RGB565 software screen of the

@@ -4,7 +4,6 @@
 
 #include "dice/board.h"
 #include "dice/wrap_math.h"
-#include "render/blit.h"
 #include "render/image_view.h"
 #include "render/sprite_sheet.h"
 
@@ -26,48 +25,45 @@ bool sideShows(const Die& d, const Die* neighbour) {
     return neighbour == nullptr || d.state != Resting || neighbour->state != Resting;
 }
 
-} // namespace
-
-Point cellToScreen(std::int32_t x, std::int32_t y) {
-    const std::int32_t w = screenView.width;
-    const std::int32_t h = screenView.height;
-    // One step in +x is (+18, +8) on the screen, one in +y (-14, +11).
-    return Point{saturatingAdd(w / 2 - 10, 18 * std::int64_t{x} - 14 * std::int64_t{y}),
-                 saturatingAdd(h / 4, 8 * std::int64_t{x} + 11 * std::int64_t{y})};
+SpriteBlit withTint(SpriteBlit b, bool tint) {
+    b.tinted = tint;
+    return b;
 }
 
-void drawDie(const Die* d, const Die* neighbourY, const Die* neighbourX) {
-    if (d == nullptr) {
-        return;
+// The scene hands each sprite to a sink, which draws it at once or lists it:
+// one walk for both, so the list is exactly what the drawing does.
+struct DrawAtOnce {
+    void operator()(const SpriteBlit& b) const { drawBlit(b); }
+};
+
+template <class Sink>
+void dieSprites(const Die& d, Point cell, const Die* neighbourY, const Die* neighbourX,
+                const Sink& sink) {
+    Point a = cellToScreen(cell.x, cell.y);
+    const bool sinking = d.state == Sinking; // all three of its sprites red
+    if (d.state != Resting) {
+        a = moved(a, d.dieDrawOffset());
     }
-    Point a = cellToScreen(d->cell.x, d->cell.y);
-    if (d->state == Sinking) {
-        tintRed = true;
+    if (sideShows(d, neighbourY)) {
+        sink(withTint(leftSideBlit(d.faces[2], a.x, a.y), sinking));
     }
-    if (d->state != Resting) {
-        a = moved(a, d->dieDrawOffset());
+    if (sideShows(d, neighbourX)) {
+        sink(withTint(rightSideBlit(d.faces[3], a.x, a.y), sinking));
     }
-    if (sideShows(*d, neighbourY)) {
-        drawLeftSide(d->faces[2], a.x, a.y);
-    }
-    if (sideShows(*d, neighbourX)) {
-        drawRightSide(d->faces[3], a.x, a.y);
-    }
-    drawTopFace(d->faces[0], a.x, a.y);
-    tintRed = false;
+    sink(withTint(topFaceBlit(d.faces[0], a.x, a.y), sinking));
 }
 
-void drawPlayer() {
+template <class Sink> void playerSprite(const Sink& sink) {
     Point a = cellToScreen(playerCell.x, playerCell.y);
     std::int32_t lift = 0;
     if (const Die* under = dieAt(playerCell.x, playerCell.y)) {
         lift = DIE_HEIGHT_PX;
         a = moved(a, under->dieDrawOffset()); // rides up and down with its die
     }
-    drawPlayerSprite(a.x, a.y, lift);
+    sink(playerBlit(a.x, a.y, lift));
 }
 
-void drawScene() {
+template <class Sink> void sceneSprites(const Sink& sink) {
     // Back to front by diagonals x + y = s; within one, x rises and y falls.
     // Whatever is drawn later covers what lies behind it.
     for (std::int32_t s = 0; s <= 2 * (BOARD_SIZE - 1); ++s) {
@@ -78,21 +74,48 @@ void drawScene() {
             if (d == nullptr) {
                 // Lowered by a die's height: its bottom row is that of a die's sides.
                 const Point a = cellToScreen(x, y);
-                drawTopFace(FLOOR_FACE, a.x, saturatingAdd(a.y, DIE_HEIGHT_PX));
+                sink(topFaceBlit(FLOOR_FACE, a.x, saturatingAdd(a.y, DIE_HEIGHT_PX)));
             } else {
-                drawDie(d, dieAt(x, y + 1), dieAt(x + 1, y));
+                dieSprites(*d, d->cell, dieAt(x, y + 1), dieAt(x + 1, y), sink);
             }
             if (playerCell == Point{x, y}) {
-                drawPlayer();
+                playerSprite(sink);
             }
         }
     }
 
     // The die under the player once more, whole, beside the board.
-    if (Die* under = dieAt(playerCell.x, playerCell.y)) {
-        const Point cell = under->cell;
-        under->cell = PREVIEW_CELL;
-        drawDie(under, nullptr, nullptr);
-        under->cell = cell;
+    if (const Die* under = dieAt(playerCell.x, playerCell.y)) {
+        dieSprites(*under, PREVIEW_CELL, nullptr, nullptr, sink);
     }
+}
+
+} // namespace
+
+Point cellToScreen(std::int32_t x, std::int32_t y) {
+    const std::int32_t w = screenView.width;
+    const std::int32_t h = screenView.height;
+    // One step in +x is (+18, +8) on the screen, one in +y (-14, +11).
+    return Point{saturatingAdd(w / 2 - 10, 18 * std::int64_t{x} - 14 * std::int64_t{y}),
+                 saturatingAdd(h / 4, 8 * std::int64_t{x} + 11 * std::int64_t{y})};
+}
+
+void drawDie(const Die* d, Point cell, const Die* neighbourY, const Die* neighbourX) {
+    if (d != nullptr) {
+        dieSprites(*d, cell, neighbourY, neighbourX, DrawAtOnce{});
+    }
+}
+
+void drawPlayer() {
+    playerSprite(DrawAtOnce{});
+}
+
+void drawScene() {
+    sceneSprites(DrawAtOnce{});
+}
+
+std::vector<SpriteBlit> sceneBlits() {
+    std::vector<SpriteBlit> blits;
+    sceneSprites([&blits](const SpriteBlit& b) { blits.push_back(b); });
+    return blits;
 }

@@ -11,8 +11,6 @@
 #include "bench/frame_setup.h"
 #include "bench/scene_plan.h"
 #include "dice/board.h"
-#include "render/blit.h"
-#include "render/image_view.h"
 #include "render/scene.h"
 #include "render/window_size.h"
 #include "tests/support/fake_clock.h"
@@ -27,7 +25,7 @@ class BenchSceneTest : public ::testing::Test {
         surface = createRgb565Surface(WINDOW_WIDTH, WINDOW_HEIGHT);
         setUpGameFrame(surface, board);
         ours = packedPixels(surface);
-        plan = planScene();
+        plan = sceneBlits();
     }
     void TearDown() override { SDL_FreeSurface(surface); }
 
@@ -49,21 +47,6 @@ TEST_F(BenchSceneTest, BoardIsFullWithEveryKindOfDieAndThePlayerOnOne) {
     const Die* under = dieAt(playerCell.x, playerCell.y);
     ASSERT_NE(under, nullptr) << "the preview needs the player on a die";
     EXPECT_EQ(under->state, Resting);
-}
-
-// Drawing the plan with our own blitter gives the scene's image, so the plan
-// holds the scene's blits.
-TEST_F(BenchSceneTest, PlanDrawnByOurBlitterIsTheScene) {
-    std::int32_t tinted = 0;
-    screenView.fill(0);
-    for (const SpriteBlit& b : plan) {
-        tintRed = b.tinted;
-        tinted += b.tinted ? 1 : 0;
-        blitMasked(b.x, b.y, b.source.x, b.source.y, b.source.w, b.source.h);
-    }
-    tintRed = false;
-    EXPECT_GT(tinted, 0);
-    EXPECT_EQ(packedPixels(surface), ours);
 }
 
 // The frames SDL's ways draw are the very frame the game draws, also when

@@ -217,20 +217,31 @@ TEST(BlitSpriteTest, EachSpriteComesFromItsSheetRectangleAtItsAnchorOffset) {
                      << "sprite " << c.sprite << " face " << int{c.face} << " lift " << c.lift);
         views.screen.fill(0);
         views.bind();
+        SpriteBlit placed;
         switch (c.sprite) {
         case Top:
+            placed = topFaceBlit(c.face, ax, ay);
             drawTopFace(c.face, ax, ay);
             break;
         case Left:
+            placed = leftSideBlit(c.face, ax, ay);
             drawLeftSide(c.face, ax, ay);
             break;
         case Right:
+            placed = rightSideBlit(c.face, ax, ay);
             drawRightSide(c.face, ax, ay);
             break;
         case Player:
+            placed = playerBlit(ax, ay, c.lift);
             drawPlayerSprite(ax, ay, c.lift);
             break;
         }
+        EXPECT_EQ(placed.x, ax + c.offsetX);
+        EXPECT_EQ(placed.y, ay + c.offsetY);
+        EXPECT_EQ((std::array<std::int32_t, 4>{placed.source.x, placed.source.y, placed.source.w,
+                                               placed.source.h}),
+                  (std::array<std::int32_t, 4>{c.sx, c.sy, c.w, c.h}));
+        EXPECT_FALSE(placed.tinted);
         // Every opaque pixel of the rectangle in its place, nothing else.
         std::int32_t opaque = 0;
         std::int32_t wrong = 0;
@@ -259,6 +270,31 @@ TEST(BlitSpriteTest, EachSpriteComesFromItsSheetRectangleAtItsAnchorOffset) {
             }
         }
         EXPECT_EQ(drawn, coloured);
+    }
+    resetViews();
+}
+
+// A placed sprite is drawn tinted exactly when it says so, whatever the tint
+// was before, and the tint is off afterwards.
+TEST(BlitSpriteTest, DrawBlitTintsAsTheBlitSays) {
+    auto viewsOwner = std::make_unique<GameViews>();
+    GameViews& views = *viewsOwner;
+    for (const bool tinted : {false, true}) {
+        SCOPED_TRACE(tinted ? "tinted" : "plain");
+        views.screen.fill(0);
+        views.bind();
+        tintRed = tinted;
+        drawTopFace(3, 120, 90);
+        const auto expected = views.screen;
+
+        views.screen.fill(0);
+        views.bind();
+        tintRed = !tinted;
+        SpriteBlit blit = topFaceBlit(3, 120, 90);
+        blit.tinted = tinted;
+        drawBlit(blit);
+        EXPECT_FALSE(tintRed);
+        EXPECT_EQ(views.screen, expected);
     }
     resetViews();
 }

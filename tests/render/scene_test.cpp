@@ -1,5 +1,6 @@
 #include "render/scene.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -135,10 +136,11 @@ TEST_F(SceneTest, ASideIsLeftOutOnlyBetweenTwoRestingDice) {
         {Rests, Rises, Sinks, true, true},  {Rests, Sinks, Rests, true, false},
         {Rises, Rests, Rests, true, true},  {Sinks, Rests, Rests, true, true},
     };
-    auto make = [](Kind k) {
+    const Point cell = {3, 3};
+    auto make = [&](Kind k) {
         Die d;
         d.faces = facesShowing(4);
-        d.cell.set(3, 3);
+        d.cell = cell;
         d.state = k == Rises ? Rising : k == Sinks ? Sinking : Resting;
         d.progress = k == Rises ? 0x10000 : 0;
         return d;
@@ -151,15 +153,32 @@ TEST_F(SceneTest, ASideIsLeftOutOnlyBetweenTwoRestingDice) {
         const Die ny = make(c.nextY);
         const Die nx = make(c.nextX);
         screenView.fill(0);
-        drawDie(&d, c.nextY == NoDie ? nullptr : &ny, c.nextX == NoDie ? nullptr : &nx);
+        drawDie(&d, cell, c.nextY == NoDie ? nullptr : &ny, c.nextX == NoDie ? nullptr : &nx);
         // Below the top face: the left side to the left of the anchor, the right side from it.
         EXPECT_EQ(anyLit(a.x - 19, a.y - 19, a.x - 1, a.y - 1), c.left) << "left side";
         EXPECT_EQ(anyLit(a.x, a.y - 19, a.x + 13, a.y - 1), c.right) << "right side";
         EXPECT_TRUE(anyLit(a.x - 19, a.y - 38, a.x + 13, a.y - 20)) << "top";
     }
     screenView.fill(0);
-    drawDie(nullptr, nullptr, nullptr);
+    drawDie(nullptr, cell, nullptr, nullptr);
     EXPECT_FALSE(anyLit(0, 0, WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1));
+}
+
+// The cell passed in places the die, not the die's own: the same picture,
+// moved by the anchors' difference.
+TEST_F(SceneTest, ADieIsDrawnAtTheCellItIsGiven) {
+    Die d;
+    d.faces = facesShowing(2);
+    d.cell.set(3, 3);
+    const Point a = cellToScreen(1, 5);
+    screenView.fill(0);
+    drawDie(&d, Point{1, 5}, nullptr, nullptr);
+    EXPECT_TRUE(showsSprite(topFaceRect(2), a.x - 19, a.y - 38));
+    EXPECT_TRUE(showsSprite(leftSideRect(d.faces[2]), a.x - 19, a.y - 28, 0, 10));
+    EXPECT_TRUE(showsSprite(rightSideRect(d.faces[3]), a.x, a.y - 31, 0, 12));
+    const Point own = cellToScreen(3, 3);
+    EXPECT_FALSE(anyLit(own.x - 19, own.y - 38, own.x + 13, own.y - 1))
+        << "nothing at its own cell";
 }
 
 TEST_F(SceneTest, DiceOnTheBoardsFrontEdgesShowTheirOuterSides) {
@@ -230,6 +249,32 @@ TEST_F(SceneTest, ThePreviewShowsTheWholeDieUnderThePlayer) {
     drawFresh();
     EXPECT_EQ(under->cell, (Point{3, 3}));
     EXPECT_TRUE(showsSprite(topFaceRect(under->faces[0]), 233, 148, 0xF800));
+}
+
+// Every kind of die, the player on one and the preview: the listed blits,
+// drawn one by one, are the scene, and listing them draws nothing.
+TEST_F(SceneTest, TheListedBlitsDrawExactlyTheScene) {
+    buildBoard({"1..4...", ".a.....", "..C2...", "...3b..", "....E..", ".....6.", "2.....5"});
+    dieAt(1, 1)->progress = 0x8000;
+    dieAt(4, 4)->progress = 0x4000;
+    playerCell.set(3, 3);
+    drawFresh();
+    const auto scene = views->screen;
+
+    views->screen.fill(0x1234);
+    const std::vector<SpriteBlit> blits = sceneBlits();
+    EXPECT_TRUE(std::all_of(views->screen.begin(), views->screen.end(),
+                            [](std::uint16_t p) { return p == 0x1234; }));
+    EXPECT_FALSE(tintRed);
+
+    screenView.fill(0);
+    std::int32_t tinted = 0;
+    for (const SpriteBlit& b : blits) {
+        tinted += b.tinted ? 1 : 0;
+        drawBlit(b);
+    }
+    EXPECT_EQ(views->screen, scene);
+    EXPECT_EQ(tinted, 6) << "the two sinking dice, all three sprites of each";
 }
 
 TEST_F(SceneTest, TheFigureOnADieAtTheBackCornerIsClippedAtTheTop) {
