@@ -10,7 +10,7 @@ packages_for() {
     test) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev googletest libgtest-dev libgmock-dev" \
         "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
         "dpkg-dev file desktop-file-utils man-db" \
-        "libbenchmark-dev" ;;
+        "libbenchmark-dev libpng-dev" ;;
     bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" ;;
     package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev file desktop-file-utils man-db" ;;
     *)
