@@ -6,7 +6,7 @@
 # Usage: bench/fps.sh GAME BARE [PAIRS [SECONDS]]
 # Prints one line per pair, "pair N game FPS bare FPS ratio R", then
 # "game median FPS", "bare median FPS" and "ratio median R" (the median of
-# the pairs' ratios).
+# the pairs' ratios), and last "game range MIN MAX" and "bare range MIN MAX".
 set -euo pipefail
 
 game=$1
@@ -30,6 +30,11 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# The smallest and the largest of the numbers on standard input, one line.
+range() {
+    sort -g | sed -n '1p;$p' | paste -sd ' '
+}
+
 games=()
 bares=()
 ratios=()
@@ -45,3 +50,5 @@ done
 echo "game median $(printf '%s\n' "${games[@]}" | median)"
 echo "bare median $(printf '%s\n' "${bares[@]}" | median)"
 echo "ratio median $(printf '%s\n' "${ratios[@]}" | median)"
+echo "game range $(printf '%s\n' "${games[@]}" | range)"
+echo "bare range $(printf '%s\n' "${bares[@]}" | range)"
