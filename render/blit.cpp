@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "dice/wrap_math.h"
 #include "render/fatal_check.h"
 #include "render/image_view.h"
 #include "render/sprite_sheet.h"
@@ -112,12 +111,6 @@ template <std::int32_t WIDTH> void blendRows(const ClippedBlit& b) {
     }
 }
 
-SpriteBlit placed(SheetRect source, std::int32_t x, std::int32_t y, std::int64_t offsetX,
-                  std::int64_t offsetY) {
-    // Saturated: an anchor far off the screen stays far off instead of wrapping.
-    return {source, saturatingAdd(x, offsetX), saturatingAdd(y, offsetY), false};
-}
-
 void blitPlaced(const SpriteBlit& b) {
     blitMasked(b.x, b.y, b.source.x, b.source.y, b.source.w, b.source.h);
 }
@@ -198,31 +191,6 @@ void blitMasked(std::int32_t dx, std::int32_t dy, std::int32_t sx, std::int32_t 
               "blitMasked: screen row outside the view");
         failCheck("blitMasked: mask row outside the view");
     }
-}
-
-// Each sprite's top-left relative to the anchor: a top face spans columns
-// x - 19 .. x + 13 and rows y - 38 .. y - 20, a left side x - 19 .. x - 1 and
-// y - 28 .. y - 1, a right side x .. x + 13 and y - 31 .. y - 1.
-SpriteBlit topFaceBlit(std::uint8_t face, std::int32_t x, std::int32_t y) {
-    return placed(topFaceRect(face), x, y, -19, -38);
-}
-
-SpriteBlit leftSideBlit(std::uint8_t face, std::int32_t x, std::int32_t y) {
-    return placed(leftSideRect(face), x, y, -19, -28);
-}
-
-SpriteBlit rightSideBlit(std::uint8_t face, std::int32_t x, std::int32_t y) {
-    return placed(rightSideRect(face), x, y, 0, -31);
-}
-
-SpriteBlit playerBlit(std::int32_t x, std::int32_t y, std::int32_t lift) {
-    return placed(PLAYER_RECT, x, y, -19, -std::int64_t{lift} - 38);
-}
-
-void drawBlit(const SpriteBlit& blit) {
-    tintRed = blit.tinted;
-    blitPlaced(blit);
-    tintRed = false;
 }
 
 void drawTopFace(std::uint8_t face, std::int32_t x, std::int32_t y) {
