@@ -6,7 +6,8 @@
 #include "render/sprite_sheet.h"
 
 // While set, blitMasked forces the red field of every sprite pixel it copies to
-// full. The scene sets it around a sinking die and clears it afterwards.
+// full. drawBlit sets it around a tinted sprite (a sinking die's) and clears it
+// afterwards.
 extern bool tintRed;
 
 // Copies the w x h rectangle of sheetView whose top-left pixel is (sx, sy) to
