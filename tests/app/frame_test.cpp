@@ -76,14 +76,7 @@ class FrameTest : public ::testing::Test {
             runFrame();
             firstFrame = {true, 1234, lastTick, diceCount, gameStart};
         }
-        clearBoard();
-        lastTick = 10000;
-        idleTimer = 0;
-        lastDiceCount = 0;
-        spawnTimer = 0;
-        gameStart = 10000;
-        gameNow = 10000;
-        fakeClockMs = 10000;
+        clearBoardAt(10000);
     }
     void TearDown() override { SDL_Quit(); }
 

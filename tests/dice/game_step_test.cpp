@@ -18,16 +18,7 @@ namespace {
 // started there.
 class GameStepTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        clearBoard();
-        lastTick = 10000;
-        idleTimer = 0;
-        lastDiceCount = 0;
-        spawnTimer = 0;
-        gameStart = 10000;
-        gameNow = 10000;
-        fakeClockMs = 10000;
-    }
+    void SetUp() override { clearBoardAt(10000); }
 
     static void frameAt(std::uint32_t clockMs) {
         fakeClockMs = clockMs;

@@ -1,6 +1,7 @@
 #include "tests/support/board_builder.h"
 
 #include "dice/clock.h"
+#include "dice/game_step.h"
 #include "tests/support/fake_clock.h"
 
 void clearBoard() {
@@ -13,6 +14,17 @@ void clearBoard() {
     gameStart = 0;
     gameNow = 0;
     fakeClockMs = 0;
+}
+
+void clearBoardAt(std::int32_t clockMs) {
+    clearBoard();
+    lastTick = clockMs;
+    idleTimer = 0;
+    lastDiceCount = 0;
+    spawnTimer = 0;
+    gameStart = clockMs;
+    gameNow = clockMs;
+    fakeClockMs = static_cast<std::uint32_t>(clockMs);
 }
 
 std::array<std::uint8_t, 6> facesShowing(std::uint8_t top) {

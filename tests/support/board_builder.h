@@ -11,6 +11,9 @@
 // Forgets every die and puts the player on the floor of (0, 0); the clock,
 // gameNow and gameStart are left at 0 so that the game's time is not up.
 void clearBoard();
+// clearBoard, the frame timers zeroed, and a game started with the clock at
+// `clockMs` (gameStart, gameNow and lastTick there).
+void clearBoardAt(std::int32_t clockMs);
 
 // A die showing `top`, its other faces those of a real die so that rolls stay
 // consistent, placed as the next live slot on an empty cell.
