@@ -3,17 +3,16 @@
 # a few moves, scaled three times with nearest-neighbour so the pixels show.
 # Usage: scripts/screenshot.sh [OUTPUT]   (needs Xvfb, xdotool, ImageMagick)
 set -eu
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/harness.sh
+. "$(dirname "$0")/../tests/e2e/harness.sh"
 out=${1:-docs/screenshot.png}
 game=build/release/pipstorm
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-"$game" >/dev/null &
+start_xvfb
+"$game" >"$work/out" &
 game_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pipstorm - ' | head -n 1)
+window=$(game_window)
+[ -n "$window" ] || fail "no game window appeared"
+start_lines_ok "$work/out" || fail "start-up lines: $(cat "$work/out")"
 xdotool windowfocus --sync "$window"
 for key in Right Down Down Left Up Right Right Down Left Left Up Up; do
     xdotool key "$key"
@@ -23,5 +22,6 @@ sleep 1.5
 import -window "$window" "$work/shot.png"
 xdotool key Escape
 wait "$game_pid"
+game_pid=
 convert "$work/shot.png" -filter point -resize 300% "PNG8:$out"
 echo "$out"

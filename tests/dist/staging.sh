@@ -1,14 +1,9 @@
 # shellcheck shell=bash
-# Sourced by the tests of the installed game: a scratch directory removed on
-# exit, a failure helper, and what they check in common.
+# Sourced by the tests of the installed game: what they check in common, over
+# the scratch directory and failure helper of the game's end-to-end tests.
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=../e2e/harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/harness.sh"
 
 # stage_install BUILD PREFIX: installs BUILD under PREFIX below $work/root,
 # as a packager would with DESTDIR.
@@ -65,8 +60,7 @@ check_game_start() {
     wait "$pid"
     local status=$?
 
-    printf 'go\nDie size = 32\nDie size * Boarsize^2 = 1568\n' >"$work/expected-start"
-    head -n 3 "$work/out" | cmp -s - "$work/expected-start" ||
+    start_lines_ok "$work/out" ||
         fail "start-up lines: $(cat "$work/out") $(tail -n 5 "$work/err")"
     [ "$exe" = "$(readlink -f "$game")" ] || fail "the running program is '$exe', not $game"
     grep -qx 'SDL12COMPAT_WINDOW_SCALING=3' <<<"$environ" || fail "the game runs unscaled"

@@ -5,19 +5,12 @@
 # exit 0) and memcheck finds no error and no block definitely or indirectly
 # lost. Usage: leak_test.sh GAME SHIM SUPPRESSIONS
 set -u
+# shellcheck source-path=SCRIPTDIR source=harness.sh
+. "$(dirname "$0")/harness.sh"
 game=$1
 shim=$2
 suppressions=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*"
-    for f in out err memcheck; do
-        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 40 "$work/$f"; }
-    done
-    exit 1
-}
+shown="out err memcheck"
 
 # SDL 1.2 key symbols: Up 273, Down 274, Right 275, Left 276, f 102, n 110,
 # r 114, Escape 27 (its release quits).
@@ -40,8 +33,7 @@ SDL_VIDEODRIVER=dummy LD_PRELOAD="$shim" PIPSTORM_KEY_SCRIPT="$keys" PIPSTORM_KE
 status=$?
 
 [ "$status" -eq 0 ] || fail "exit status $status (99: memcheck found errors)"
-printf 'go\nDie size = 32\nDie size * Boarsize^2 = 1568\n' >"$work/expected-start"
-head -n 3 "$work/out" | cmp -s - "$work/expected-start" || fail "start-up lines differ"
+start_lines_ok "$work/out" || fail "start-up lines differ"
 tail -n 1 "$work/out" | grep -Eq '^fps=[0-9.e+]+$' || fail "no fps= line at the end"
 [ "$(grep -c '^FPS = ' "$work/out")" -eq "$probes" ] || fail "not one FPS line per F press and release"
 [ "$(grep -c '^down ' "$work/keys")" -eq "$typed" ] && [ "$(grep -c '^up ' "$work/keys")" -eq "$typed" ] ||

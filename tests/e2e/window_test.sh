@@ -3,37 +3,13 @@
 # check its start-up lines, its captions and what it draws, play a few keys,
 # quit with Escape and check the exit. Usage: window_test.sh GAME SHIM
 set -u
+# shellcheck source-path=SCRIPTDIR source=harness.sh
+. "$(dirname "$0")/harness.sh"
 game=$1
 shim=$2
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
+shown="out err captions"
 
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/out" ] && { echo "--- game output"; cat "$work/out"; }
-    [ -f "$work/err" ] && { echo "--- game errors"; tail -n 20 "$work/err"; }
-    [ -f "$work/captions" ] && { echo "--- captions"; head -n 5 "$work/captions"; }
-    exit 1
-}
-
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset SDL_VIDEODRIVER
+start_xvfb
 
 # Under the sanitizers, leaks stay unchecked here: the X and D-Bus libraries that
 # SDL loads keep memory to the end. The leak check proper runs under valgrind.
@@ -42,11 +18,10 @@ PIPSTORM_CAPTION_LOG="$work/captions" PIPSTORM_KEY_LOG="$work/keys" LD_PRELOAD="
     "$game" >"$work/out" 2>"$work/err" &
 game_pid=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pipstorm - ' 2>/dev/null | head -n 1)
+window=$(game_window)
 [ -n "$window" ] || fail "no game window appeared"
 
-printf 'go\nDie size = 32\nDie size * Boarsize^2 = 1568\n' >"$work/expected-start"
-head -n 3 "$work/out" | cmp -s - "$work/expected-start" || fail "start-up lines differ"
+start_lines_ok "$work/out" || fail "start-up lines differ"
 [ "$(sed -n 1p "$work/captions")" = "Vandrel" ] || fail "first caption is not Vandrel"
 sed -n 2p "$work/captions" | grep -Eq '^Pipstorm - Score: 0 - Time: (3:0|2:5[0-9])$' ||
     fail "first game caption: $(sed -n 2p "$work/captions")"
@@ -91,11 +66,7 @@ xdotool getwindowname "$window" | grep -Eq '^Pipstorm - Score: [0-9]+ - Time: [0
     fail "caption while playing: $(xdotool getwindowname "$window")"
 
 xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the game"
+await_exit "$game_pid" || fail "Escape did not end the game"
 wait "$game_pid"
 status=$?
 game_pid=
