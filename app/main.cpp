@@ -4,6 +4,7 @@
 
 #include "app/main_loop.h"
 #include "app/output.h"
+#include "app/std_streams.h"
 #include "app/video.h"
 #include "dice/board.h"
 #include "dice/die.h"
@@ -19,6 +20,7 @@ void writeSize(const char* label, std::size_t bytes) {
 } // namespace
 
 int main(int /*argc*/, char* /*argv*/[]) {
+    guardStdStreams();
     writeLine("go");
     if (!initVideo()) {
         return 1; // a failed start-up is not a success
