@@ -6,5 +6,5 @@
 extern SDL_Surface* videoSurface;
 
 // Starts SDL and opens the window; false (with its one line written) when
-// either fails.
+// either fails or SDL found no display to show the window on.
 bool initVideo();

@@ -3,7 +3,7 @@
 set -eu
 game=$1
 if [ -z "${DISPLAY-}" ] && [ -z "${WAYLAND_DISPLAY-}" ] && [ -z "${SDL_VIDEODRIVER-}" ]; then
-    echo "No display found (DISPLAY and WAYLAND_DISPLAY unset): the game may fail or run unseen;" \
+    echo "No display found (DISPLAY and WAYLAND_DISPLAY unset): the game may not start;" \
         "for a virtual screen use 'xvfb-run make play', and end it with Escape or Ctrl-C."
 fi
 exec "$game"

@@ -7,7 +7,8 @@ set -u
 expected=${2:-"Unable to init SDL: ?*"}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$1" >"$out" 2>/dev/null
+# A game that starts after all runs until the timeout ends it, and fails below.
+timeout -k 5 10 "$1" >"$out" 2>/dev/null
 status=$?
 # shellcheck disable=SC2053 # $expected is a pattern
 if [ "$status" -ne 1 ] || [ "$(wc -l <"$out")" -ne 2 ] || [ -n "$(tail -c 1 "$out")" ] ||

@@ -3,7 +3,7 @@
 // PIPSTORM_CAPTION_LOG and each key event the game takes to PIPSTORM_KEY_LOG,
 // makes SDL_SetVideoMode fail when PIPSTORM_FAIL_VIDEO_MODE is set, and types
 // the keys of PIPSTORM_KEY_SCRIPT where no keyboard can (SDL's dummy driver).
-// The game itself reads no environment.
+// The game itself reads none of these.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
