@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed manual page: man renders it, and its link for the launcher,
 # without a warning; the indexer finds both names; the page tells the keys,
-# the rules, the scoring and the two scaling settings, and carries the
-# version.
+# the rules, the scoring, the two scaling settings and how to turn off the
+# wait for the display, and carries the version.
 # Usage: manual_page_test.sh BUILD VERSION
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
@@ -26,7 +26,7 @@ done
 
 text=$(cat "$work/pipstorm.6.txt")
 for want in KEYS RULES SCORING ENVIRONMENT Escape Right Down Left Up \
-    SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD "Pipstorm $version" \
+    SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK=0 "Pipstorm $version" \
     "Game Over - N for New Game" "Pipstorm - Score: " "N × group size × chain level"; do
     [[ "$text" == *"$want"* ]] || fail "the page lacks \"$want\""
 done

@@ -40,13 +40,14 @@ listing() {
 
 # check_game_start GAME COMMAND...: runs COMMAND, which must end up as the game
 # GAME itself (the same process, through exec), on SDL's dummy video driver
-# with no scaling of the user's. Checks that the game runs with the launcher's
-# two settings, prints its start-up lines, and ends the normal way on SIGTERM
-# with its frame-rate line.
+# with no scaling or pacing of the user's. Checks that the game runs with the
+# launcher's three settings, prints its start-up lines, and ends the normal
+# way on SIGTERM with its frame-rate line.
 check_game_start() {
     local game=$1
     shift
-    env -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD SDL_VIDEODRIVER=dummy \
+    env -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD -u SDL12COMPAT_SYNC_TO_VBLANK \
+        -u SDL_RENDER_VSYNC SDL_VIDEODRIVER=dummy \
         ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$@" >"$work/out" 2>"$work/err" &
     local pid=$!
     for _ in $(seq 100); do
@@ -65,6 +66,7 @@ check_game_start() {
     [ "$exe" = "$(readlink -f "$game")" ] || fail "the running program is '$exe', not $game"
     grep -qx 'SDL12COMPAT_WINDOW_SCALING=3' <<<"$environ" || fail "the game runs unscaled"
     grep -qx 'SDL12COMPAT_SCALE_METHOD=nearest' <<<"$environ" || fail "the game runs unsharp"
+    grep -qx 'SDL12COMPAT_SYNC_TO_VBLANK=1' <<<"$environ" || fail "the game's flips do not wait for the display"
     [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
     tail -n 1 "$work/out" | grep -Eq '^fps=[0-9.e+]+$' || fail "no fps= line at the end: $(cat "$work/out")"
 }
