@@ -25,7 +25,9 @@ keys="$keys 27"
 typed=$(echo "$keys" | wc -w)
 probes=$(echo "$keys" | tr ' ' '\n' | grep -cx 102)
 
-SDL_VIDEODRIVER=dummy LD_PRELOAD="$shim" PIPSTORM_KEY_SCRIPT="$keys" PIPSTORM_KEY_LOG="$work/keys" \
+# LD_PRELOAD splits at blanks: the shim goes by its name, found on the path.
+SDL_VIDEODRIVER=dummy LD_PRELOAD="$(basename "$shim")" LD_LIBRARY_PATH="$(dirname "$shim")" \
+    PIPSTORM_KEY_SCRIPT="$keys" PIPSTORM_KEY_LOG="$work/keys" \
     valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
     --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
     --suppressions="$suppressions" --log-file="$work/memcheck" \

@@ -13,7 +13,9 @@ start_xvfb
 
 # Under the sanitizers, leaks stay unchecked here: the X and D-Bus libraries that
 # SDL loads keep memory to the end. The leak check proper runs under valgrind.
-PIPSTORM_CAPTION_LOG="$work/captions" PIPSTORM_KEY_LOG="$work/keys" LD_PRELOAD="$shim" \
+# LD_PRELOAD splits at blanks: the shim goes by its name, found on the path.
+PIPSTORM_CAPTION_LOG="$work/captions" PIPSTORM_KEY_LOG="$work/keys" \
+    LD_PRELOAD="$(basename "$shim")" LD_LIBRARY_PATH="$(dirname "$shim")" \
     ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
     "$game" >"$work/out" 2>"$work/err" &
 game_pid=$!

@@ -6,6 +6,6 @@ set -u
 build=$1
 shift
 # Drop clang's per-file count of the warnings it suppressed outside our code.
-printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 |
+printf '%s\0' "$@" | xargs -0 -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 |
     grep -v '^[0-9]* warnings\? generated\.$'
 exit "${PIPESTATUS[1]}"

@@ -3,7 +3,9 @@
 // PIPSTORM_CAPTION_LOG and each key event the game takes to PIPSTORM_KEY_LOG,
 // makes SDL_SetVideoMode fail when PIPSTORM_FAIL_VIDEO_MODE is set, and types
 // the keys of PIPSTORM_KEY_SCRIPT where no keyboard can (SDL's dummy driver).
-// The game itself reads none of these.
+// The game itself reads none of these. The shim is preloaded into every
+// program the tests start, SDL or not (shells, sed, valgrind), so it links to
+// no SDL symbol: it finds SDL's functions at run time, when the game calls it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,11 @@ namespace {
 
 template <typename Function> Function nextDefinition(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+Uint32 ticksMs() {
+    static const auto getTicks = nextDefinition<Uint32 (*)()>("SDL_GetTicks");
+    return getTicks();
 }
 
 char lastCaption[256];
@@ -33,10 +40,10 @@ constexpr Uint32 SCRIPT_STEP_MS = 25; // between two typed events
 // event every SCRIPT_STEP_MS of SDL's ticks, as a typist would.
 bool nextScriptedEvent(SDL_Event* event) {
     static const char* script = std::getenv("PIPSTORM_KEY_SCRIPT");
-    static Uint32 dueMs = SDL_GetTicks() + SCRIPT_STEP_MS;
+    static Uint32 dueMs = ticksMs() + SCRIPT_STEP_MS;
     static bool releaseNext = false;
     static long key = 0;
-    if (script == nullptr || SDL_GetTicks() < dueMs) {
+    if (script == nullptr || ticksMs() < dueMs) {
         return false;
     }
     if (!releaseNext) {
@@ -54,7 +61,7 @@ bool nextScriptedEvent(SDL_Event* event) {
     event->key.state = releaseNext ? SDL_RELEASED : SDL_PRESSED;
     event->key.keysym.sym = static_cast<SDLKey>(key);
     releaseNext = !releaseNext;
-    dueMs = SDL_GetTicks() + SCRIPT_STEP_MS;
+    dueMs = ticksMs() + SCRIPT_STEP_MS;
     return true;
 }
 
@@ -74,7 +81,8 @@ void SDL_WM_SetCaption(const char* title, const char* icon) {
 
 SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
     if (std::getenv("PIPSTORM_FAIL_VIDEO_MODE") != nullptr) {
-        SDL_SetError("video mode refused by the test");
+        using SetError = void (*)(const char*, ...);
+        nextDefinition<SetError>("SDL_SetError")("video mode refused by the test");
         return nullptr;
     }
     using SetVideoMode = SDL_Surface* (*)(int, int, int, Uint32);
