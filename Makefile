@@ -1,14 +1,16 @@
 # The two commands of the README, and a few for developers.
 #   make play   install what is missing, build the game and start it
-#   make test   install what the tests need, build them twice (plain and
-#               under ASan + UBSan) and run both
+#   make test   install what the tests need, build them twice with g++ (plain
+#               and under ASan + UBSan) and run both, then build and run the
+#               unit tests with clang
 #   make build  build the release game only: build/release/pipstorm
 #   make sprites  build the sprite tool and redraw docs/sprites.png and
 #               docs/scene.png from the built-in art
 #   make install  build the game and install it under PREFIX (/usr/local),
 #               staged below DESTDIR when that is set
-#   make package  build the game and its Debian package:
-#               build/release/pipstorm_VERSION_ARCH.deb
+#   make uninstall  remove what the last make install put in place
+#   make package  build the game hardened and its Debian package:
+#               build/package/pipstorm_VERSION_ARCH.deb
 #   make bench  build a release game with its benchmarks, run them, print
 #               the results and write them to docs/PERFORMANCE.md
 
@@ -17,12 +19,19 @@ PREFIX ?= /usr/local
 # Keep the nested builds quiet about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play build test sprites bench install package clean
+# Run as root (sudo make install) in a checkout of another user's, the build
+# steps run as that user, so that no file of root's in build/ stops their
+# next make build or make clean.
+OWNER := $(shell stat -c %u:%g .)
+AS_OWNER := $(if $(filter 0,$(shell id -u)),$(if $(filter 0:%,$(OWNER)),,setpriv --reuid=$(firstword $(subst :, ,$(OWNER))) --regid=$(lastword $(subst :, ,$(OWNER))) --clear-groups))
+MANIFEST := build/release/install_manifest.txt
+
+.PHONY: play build test sprites bench install uninstall package clean
 
 build:
 	@scripts/install-deps.sh build
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@$(AS_OWNER) cmake --preset release >/dev/null
+	@$(AS_OWNER) cmake --build --preset release -j $(JOBS)
 
 # Through the launcher, as the desktop menu starts the game.
 play: build
@@ -36,6 +45,9 @@ test:
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang -j $(JOBS)
+	@ctest --preset clang -j $(JOBS)
 
 sprites:
 	@scripts/install-deps.sh build
@@ -44,12 +56,20 @@ sprites:
 	@mkdir -p docs
 	@build/release/sprite_png docs
 
+# CMake writes the list of what it installed to $(MANIFEST), which make
+# uninstall reads; it stays the build tree owner's file.
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+	@$(if $(AS_OWNER),chown $(OWNER) $(MANIFEST))
 
-package: build
+uninstall:
+	@DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(MANIFEST)
+
+package:
 	@scripts/install-deps.sh package
-	@cd build/release && cpack -G DEB
+	@$(AS_OWNER) cmake --preset package >/dev/null
+	@$(AS_OWNER) cmake --build --preset package -j $(JOBS)
+	@cd build/package && $(AS_OWNER) cpack -G DEB
 
 bench:
 	@scripts/install-deps.sh bench

@@ -1,6 +1,34 @@
-# Run by CPack on the staged tree before it becomes the .deb: a Debian package
-# keeps its manual pages compressed, each link pointing at the compressed page.
+# Run by CPack on the staged tree before it becomes the .deb, to lay it out as
+# a Debian package is: the programs in /usr/games, the menu entry starting the
+# launcher there, the game stripped of its symbols and of the sections Debian
+# drops, the manual pages and the changelog compressed, each link pointing at
+# the compressed page. make install keeps PREFIX/bin and plain files.
 set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+
+file(MAKE_DIRECTORY "${staged}/games")
+foreach(program pipstorm pipstorm-launcher)
+    if(NOT EXISTS "${staged}/bin/${program}")
+        message(FATAL_ERROR "${program} is not staged in ${staged}/bin")
+    endif()
+    file(RENAME "${staged}/bin/${program}" "${staged}/games/${program}")
+endforeach()
+file(GLOB left "${staged}/bin/*")
+if(left)
+    message(FATAL_ERROR "not moved to /usr/games: ${left}")
+endif()
+file(REMOVE_RECURSE "${staged}/bin")
+execute_process(COMMAND ${CPACK_PIPSTORM_STRIP} --remove-section=.comment --remove-section=.note
+                        "${staged}/games/pipstorm"
+    COMMAND_ERROR_IS_FATAL ANY)
+
+# The session's PATH may lack /usr/games: the entry names the launcher's path.
+file(GLOB entries "${staged}/share/applications/*.desktop")
+foreach(entry IN LISTS entries)
+    file(READ "${entry}" text)
+    string(REGEX REPLACE "\nExec=([^\n/]*)" "\nExec=${CPACK_PACKAGING_INSTALL_PREFIX}/games/\\1" text "${text}")
+    file(WRITE "${entry}" "${text}")
+endforeach()
+
 file(GLOB pages "${staged}/share/man/man6/*.6")
 if(NOT pages)
     message(FATAL_ERROR "no manual pages staged in ${staged}")
@@ -14,3 +42,13 @@ foreach(page IN LISTS pages)
         execute_process(COMMAND gzip -9n ${page} COMMAND_ERROR_IS_FATAL ANY)
     endif()
 endforeach()
+execute_process(COMMAND gzip -9n "${staged}/share/doc/pipstorm/changelog" COMMAND_ERROR_IS_FATAL ANY)
+
+# SDL 1.2 at run time, named once: first the compatibility library the game is
+# built against, under which the launcher's window scaling works, so that a
+# fresh install gets it; else the classic library when that is installed
+# already (the game runs under it unscaled). dpkg-shlibdeps, which CPack runs
+# next in this directory, takes a library's entry from debian/shlibs.local
+# before any other; CPack removes debian/ again before it packs.
+file(WRITE "${CPACK_TEMPORARY_DIRECTORY}/debian/shlibs.local"
+    "libSDL-1.2 0 libsdl1.2-compat-shim | libsdl1.2debian (>= 1.2.15)\n")

@@ -9,7 +9,7 @@ set -u
 build=$1
 
 stage_install "$build" /usr
-entry="$work/root/usr/share/applications/pipstorm.desktop"
+entry="$work/root/usr/share/applications/org.pipstorm.Pipstorm.desktop"
 out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate has remarks: $out"
 
@@ -23,5 +23,6 @@ exec_line=$(value Exec)
 [ -x "$work/root/usr/bin/$exec_line" ] || fail "Exec=$exec_line is not an installed program"
 [ "$exec_line" = pipstorm-launcher ] || fail "Exec=$exec_line does not go through the launcher"
 icon=$(value Icon)
+[ "$icon" = org.pipstorm.Pipstorm ] || fail "Icon=$icon does not follow the entry's id"
 [ -f "$work/root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "Icon=$icon is not installed"
 echo "desktop entry test passed"

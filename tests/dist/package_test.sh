@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # The Debian package built from a build tree: its control data (name, section,
-# the SDL 1.2 runtime it depends on, a description), and its files: those of
-# an install under /usr, owned by root, the manual pages compressed as Debian
-# keeps them and still rendering, the game stripped.
-# Usage: package_test.sh BUILD
+# maintainer, the SDL 1.2 runtime it depends on, a description), and its
+# files: those of an install under /usr with the programs in /usr/games, owned
+# by root, the manual pages and the changelog compressed as Debian keeps them,
+# the page still rendering, the menu entry starting the packaged launcher, the
+# game stripped. With "lint", lintian must find nothing at all, not even
+# pedantic or experimental remarks: for the hardened build, as the package is
+# built.
+# Usage: package_test.sh BUILD [lint]
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
 build=$1
+lint=${2-}
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
     fail "cpack: $(tail -n 20 "$work/cpack.log")"
@@ -24,13 +29,14 @@ field() {
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[[ "$(field Maintainer)" == "The Pipstorm authors <"*@*">" ]] || fail "Maintainer: $(field Maintainer)"
 [[ "$deb" == */pipstorm_"$(field Version)"_"$(field Architecture)".deb ]] || fail "file name $deb"
 # The compatibility library first, so that a fresh install gets the one under
-# which the window scaling works.
+# which the window scaling works; SDL named nowhere else.
 depends=$(field Depends)
 [[ ", $depends," == *", libsdl1.2-compat-shim | libsdl1.2debian (>= 1.2.15),"* ]] ||
     fail "Depends does not name the SDL 1.2 runtime first as it should: $depends"
+[ "$(grep -o 'libsdl' <<<"$depends" | wc -l)" -eq 2 ] || fail "SDL named more than once: $depends"
 [[ "$depends" == *"libc6 (>= "* ]] || fail "Depends lacks the C library: $depends"
 [ "$(field Description | wc -l)" -ge 3 ] || fail "no long description: $(field Description)"
 
@@ -40,12 +46,29 @@ dpkg-deb --info "$deb" md5sums >/dev/null 2>&1 || fail "no md5sums"
 
 dpkg-deb -x "$deb" "$work/x"
 listing "$work/x" >"$work/got"
-expected_files | sed 's#^\([fl] [0-7]*\) #\1 usr/#; s#\.6\( \|$\)#.6.gz\1#g' | sort -k3 >"$work/want"
+expected_files | sed 's#^\([fl] [0-7]*\) #\1 usr/#; s# usr/bin/# usr/games/#; s#\(\.6\|/changelog\)\( \|$\)#\1.gz\2#g' |
+    sort -k3 >"$work/want"
 diff -u "$work/want" "$work/got" >"$work/diff" || fail "packaged files: $(cat "$work/diff")"
 
 page="$work/x/usr/share/man/man6/pipstorm-launcher.6.gz"
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" 2>"$work/man.err" | grep -q '^KEYS' ||
     fail "the packaged page does not render: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "the packaged page warns: $(cat "$work/man.err")"
-file -b "$work/x/usr/bin/pipstorm" | grep -q ', stripped' || fail "the game is not stripped"
+file -b "$work/x/usr/games/pipstorm" | grep -q ', stripped' || fail "the game is not stripped"
+exec_line=$(sed -n 's/^Exec=//p' "$work/x/usr/share/applications/org.pipstorm.Pipstorm.desktop")
+[ "$exec_line" = /usr/games/pipstorm-launcher ] || fail "the menu entry starts Exec=$exec_line"
+[ -x "$work/x$exec_line" ] || fail "the menu entry's Exec=$exec_line is not in the package"
+zcat "$work/x/usr/share/doc/pipstorm/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$(field Version)" ] ||
+    fail "the changelog's last entry is not version $(field Version)"
+
+if [ "$lint" = lint ]; then
+    # Root may run lintian; it only says that it does not recommend it.
+    lintian -EI --pedantic "$deb" >"$work/lintian" 2>&1
+    status=$?
+    grep -v '^running with root privileges is not recommended!$' "$work/lintian" >"$work/remarks"
+    if [ "$status" -ne 0 ] || [ -s "$work/remarks" ]; then
+        fail "lintian (status $status): $(cat "$work/remarks")"
+    fi
+fi
 echo "package test passed: $(basename "$deb"), Depends: $depends"

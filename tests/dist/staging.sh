@@ -19,15 +19,19 @@ expected_files() {
     sort -k3 <<'LIST'
 f 755 bin/pipstorm
 f 755 bin/pipstorm-launcher
-f 644 share/applications/pipstorm.desktop
-f 644 share/icons/hicolor/16x16/apps/pipstorm.png
-f 644 share/icons/hicolor/32x32/apps/pipstorm.png
-f 644 share/icons/hicolor/48x48/apps/pipstorm.png
-f 644 share/icons/hicolor/64x64/apps/pipstorm.png
-f 644 share/icons/hicolor/128x128/apps/pipstorm.png
+f 644 share/applications/org.pipstorm.Pipstorm.desktop
+f 644 share/icons/hicolor/16x16/apps/org.pipstorm.Pipstorm.png
+f 644 share/icons/hicolor/32x32/apps/org.pipstorm.Pipstorm.png
+f 644 share/icons/hicolor/48x48/apps/org.pipstorm.Pipstorm.png
+f 644 share/icons/hicolor/64x64/apps/org.pipstorm.Pipstorm.png
+f 644 share/icons/hicolor/128x128/apps/org.pipstorm.Pipstorm.png
+f 644 share/icons/hicolor/256x256/apps/org.pipstorm.Pipstorm.png
+f 644 share/icons/hicolor/512x512/apps/org.pipstorm.Pipstorm.png
 f 644 share/man/man6/pipstorm.6
 l 777 share/man/man6/pipstorm-launcher.6 -> pipstorm.6
+f 644 share/metainfo/org.pipstorm.Pipstorm.metainfo.xml
 f 644 share/doc/pipstorm/README.md
+f 644 share/doc/pipstorm/changelog
 f 644 share/doc/pipstorm/copyright
 LIST
 }
