@@ -2,6 +2,9 @@
 # Installs the Debian packages a task needs, and only those that are missing.
 # Usage: scripts/install-deps.sh build|test|bench|package ...
 # Safe to run again and again: with nothing missing it prints nothing and exits 0.
+# It never removes a package: what is here already counts, from whichever
+# package or source it came (see present), and apt-get runs with --no-remove.
+# Without apt-get or dpkg it only checks, by commands and pkg-config modules.
 set -euo pipefail
 
 packages_for() {
@@ -10,7 +13,8 @@ packages_for() {
     test) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev googletest libgtest-dev libgmock-dev" \
         "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
         "dpkg-dev file desktop-file-utils man-db" \
-        "libbenchmark-dev libpng-dev" ;;
+        "libbenchmark-dev libpng-dev" \
+        "clang lintian reuse appstream" ;;
     bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" ;;
     package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev file desktop-file-utils man-db" ;;
     *)
@@ -18,6 +22,55 @@ packages_for() {
         exit 2
         ;;
     esac
+}
+
+# Other packages that serve as well as this one: Debian's classic SDL 1.2
+# development package builds the game as the compatibility one does.
+substitutes() {
+    case "$1" in
+    libsdl1.2-compat-dev) echo "libsdl1.2-dev" ;;
+    esac
+}
+
+# What a package brings, to look for where there is no package database or the
+# package is not installed: "pc:MODULE", a pkg-config module, or "cmd:NAME", a
+# command on the PATH. A package not listed brings the command of its name.
+brings() {
+    case "$1" in
+    libsdl1.2-compat-dev | libsdl1.2-dev) echo pc:sdl ;;
+    zlib1g-dev) echo pc:zlib ;;
+    googletest | libgtest-dev) echo pc:gtest ;;
+    libgmock-dev) echo pc:gmock ;;
+    libbenchmark-dev) echo pc:benchmark ;;
+    libpng-dev) echo pc:libpng ;;
+    xvfb) echo cmd:Xvfb ;;
+    imagemagick) echo cmd:identify ;;
+    dpkg-dev) echo cmd:dpkg-shlibdeps ;;
+    desktop-file-utils) echo cmd:desktop-file-validate ;;
+    man-db) echo cmd:man ;;
+    clang) echo cmd:clang++-14 ;;
+    appstream) echo cmd:appstreamcli ;;
+    *) echo "cmd:$1" ;;
+    esac
+}
+
+installed() {
+    command -v dpkg-query >/dev/null 2>&1 &&
+        dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# Whether a package, or one of its substitutes, or what it brings is here.
+present() {
+    local pkg what
+    for pkg in "$1" $(substitutes "$1"); do
+        installed "$pkg" && return 0
+        what=$(brings "$pkg")
+        case "$what" in
+        pc:*) command -v pkg-config >/dev/null 2>&1 && pkg-config --exists "${what#pc:}" && return 0 ;;
+        cmd:*) command -v "${what#cmd:}" >/dev/null 2>&1 && return 0 ;;
+        esac
+    done
+    return 1
 }
 
 wanted=()
@@ -29,9 +82,7 @@ done
 missing=()
 for pkg in "${wanted[@]}"; do
     case " ${missing[*]-} " in *" $pkg "*) continue ;; esac
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$pkg")
-    fi
+    present "$pkg" || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -53,12 +104,17 @@ echo "install-deps: installing ${missing[*]}"
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+apt_install() {
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends --no-remove "${missing[@]}" >>"$log" 2>&1
+}
 # A fresh machine has empty package lists; refresh them only when an install fails for that.
-if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+if ! apt_install; then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update >>"$log" 2>&1
-    if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >>"$log" 2>&1; then
+    if ! apt_install; then
         tail -n 20 "$log" >&2
         echo "install-deps: apt-get could not install: ${missing[*]}" >&2
+        echo "install-deps: (it removes no package to make room; one may stand in the way)" >&2
         exit 1
     fi
 fi

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# scripts/install-deps.sh on made-up systems, a folder of stand-in commands as
+# the whole PATH: dpkg-query, pkg-config and apt-get answer from lists the
+# test writes, and apt-get logs what it is asked. It must ask for nothing that
+# is here in some form (either SDL 1.2 development package, a pkg-config
+# module, a command), ask with --no-remove for what is not, and without
+# apt-get and dpkg pass silently when all is here.
+# Usage: install_deps_test.sh INSTALL_DEPS
+set -u
+# shellcheck source-path=SCRIPTDIR source=staging.sh
+. "$(dirname "$0")/staging.sh"
+script=$1
+
+# stub NAME COMMAND SCRIPT: a stand-in command on system NAME.
+stub() {
+    printf '#!/bin/sh\n%s\n' "$3" >"$work/$1/$2"
+    chmod +x "$work/$1/$2"
+}
+# system NAME: a fresh PATH folder with the basic tools the script runs, as
+# root, so that it needs no sudo.
+system() {
+    mkdir -p "$work/$1"
+    for tool in bash env grep mktemp rm tail cat; do
+        ln -s "$(command -v "$tool")" "$work/$1/$tool"
+    done
+    stub "$1" id "echo 0"
+    : >"$work/$1.dpkg" && : >"$work/$1.modules" && : >"$work/$1.apt"
+}
+with_dpkg() {
+    stub "$1" dpkg-query "grep -qx \"\$3\" '$work/$1.dpkg' && echo 'install ok installed'"
+}
+with_pkg_config() {
+    stub "$1" pkg-config "grep -qx \"\$2\" '$work/$1.modules'"
+}
+with_apt() {
+    stub "$1" apt-get "echo \"\$*\" >>'$work/$1.apt'"
+}
+with_commands() {
+    local name=$1
+    shift
+    for c in "$@"; do stub "$name" "$c" "exit 0"; done
+}
+run() {
+    PATH="$work/$1" "$script" "${@:2}" >"$work/$1.out" 2>&1
+}
+build_tools=(cmake make g++)
+
+# Everything here, no package database and no apt-get: silent success.
+system bare
+with_pkg_config bare
+with_commands bare "${build_tools[@]}"
+printf '%s\n' sdl zlib >"$work/bare.modules"
+run bare build || fail "without apt-get and dpkg, all present: $(cat "$work/bare.out")"
+[ ! -s "$work/bare.out" ] || fail "it complains with all present: $(cat "$work/bare.out")"
+
+# The same without SDL's module: it names the package and fails.
+printf '%s\n' zlib >"$work/bare.modules"
+run bare build && fail "SDL missing without apt-get, yet success"
+grep -q 'libsdl1.2-compat-dev' "$work/bare.out" || fail "the missing SDL is not named: $(cat "$work/bare.out")"
+
+# Debian with the classic SDL 1.2 package and no pkg-config yet: SDL is not
+# asked for, pkg-config and zlib are, without leave to remove anything.
+system classic
+with_dpkg classic
+with_apt classic
+with_commands classic "${build_tools[@]}"
+printf '%s\n' libsdl1.2-dev >"$work/classic.dpkg"
+run classic build || fail "with the classic SDL: $(cat "$work/classic.out")"
+[ "$(cat "$work/classic.apt")" = "install -y --no-install-recommends --no-remove pkg-config zlib1g-dev" ] ||
+    fail "apt-get was asked: $(cat "$work/classic.apt")"
+
+# A build of SDL from source, seen by pkg-config alone, serves too.
+system source
+with_dpkg source
+with_apt source
+with_pkg_config source
+with_commands source "${build_tools[@]}"
+printf '%s\n' sdl zlib >"$work/source.modules"
+run source build || fail "with SDL from source: $(cat "$work/source.out")"
+[ ! -s "$work/source.apt" ] || fail "apt-get was asked: $(cat "$work/source.apt")"
+echo "install-deps test passed"
