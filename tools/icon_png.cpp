@@ -2,40 +2,65 @@
 // for, laid out as an icon theme's size folders.
 //   icon_png DIR SIZE...   writes DIR/SIZExSIZE/pipstorm.png for each SIZE
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "render/image_view.h"
 #include "tools/die_icon.h"
 #include "tools/png_writer.h"
+
+namespace {
+
+constexpr std::int32_t MAX_ICON_SIZE = 1024;
+
+// A size in plain decimal digits and nothing else ("12abc", " 12" and "+12"
+// are not sizes), from 1 to MAX_ICON_SIZE; 0 when the text is none.
+std::int32_t iconSize(const char* text) {
+    std::int32_t size = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, size);
+    if (error != std::errc() || stop != end || size < 1 || size > MAX_ICON_SIZE) {
+        return 0;
+    }
+    return size;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: icon_png DIR SIZE...\n");
         return 2;
     }
+    // Every size is checked before any icon is written.
+    std::vector<std::int32_t> sizes;
+    for (int i = 2; i < argc; ++i) {
+        sizes.push_back(iconSize(argv[i]));
+        if (sizes.back() == 0) {
+            std::fprintf(stderr, "icon_png: not an icon size (1 to %d): %s\n", MAX_ICON_SIZE,
+                         argv[i]);
+            return 2;
+        }
+    }
 
     bindSheet();
     buildMask();
     const RgbaImage die = drawDieIcon();
 
-    for (int i = 2; i < argc; ++i) {
-        const long size = std::strtol(argv[i], nullptr, 10);
-        if (size < 1 || size > 1024) {
-            std::fprintf(stderr, "icon_png: not an icon size: %s\n", argv[i]);
-            return 2;
-        }
+    for (const std::int32_t size : sizes) {
         const std::string sizeText = std::to_string(size);
         const std::filesystem::path dir =
             std::filesystem::path(argv[1]) / (sizeText + "x" + sizeText);
         std::error_code error;
         std::filesystem::create_directories(dir, error);
         const std::string path = (dir / "pipstorm.png").string();
-        if (error || !writePng(path, iconAtSize(die, static_cast<std::int32_t>(size)))) {
+        if (error || !writePng(path, iconAtSize(die, size))) {
             std::fprintf(stderr, "icon_png: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -23,15 +23,17 @@ void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
     putBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
-std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& raw) {
+// False when zlib fails (out of memory): an IDAT without the pixels would
+// still make a well-formed, empty-looking file.
+bool deflateInto(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& out) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> out(size);
+    out.resize(size);
     if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()),
                   Z_BEST_COMPRESSION) != Z_OK) {
-        return {};
+        return false;
     }
     out.resize(size);
-    return out;
+    return true;
 }
 
 std::uint8_t widen(std::uint32_t field, std::uint32_t max) {
@@ -64,15 +66,22 @@ std::vector<std::uint8_t> encodePng(const RgbaImage& image) {
         raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
     }
 
+    std::vector<std::uint8_t> pixels;
+    if (!deflateInto(raw, pixels)) {
+        return {};
+    }
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", deflated(raw));
+    putChunk(png, "IDAT", pixels);
     putChunk(png, "IEND", {});
     return png;
 }
 
 bool writePng(const std::string& path, const RgbaImage& image) {
     const std::vector<std::uint8_t> png = encodePng(image);
+    if (png.empty()) {
+        return false; // leaves any file at path as it was
+    }
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(file);

@@ -21,9 +21,10 @@ struct RgbaImage {
 // widened to 0 .. 255 with rounding.
 std::array<std::uint8_t, 4> rgbaFromRgb565(std::uint16_t pixel);
 
-// The whole PNG file. The image must hold width * height * 4 bytes, both sizes
-// at least 1.
+// The whole PNG file, or nothing when zlib cannot deflate the pixels. The image
+// must hold width * height * 4 bytes, both sizes at least 1.
 std::vector<std::uint8_t> encodePng(const RgbaImage& image);
 
-// Writes encodePng's bytes to path; false when the file cannot be written.
+// Writes encodePng's bytes to path; false, and no file written, when the image
+// cannot be encoded, and false when the file cannot be written.
 bool writePng(const std::string& path, const RgbaImage& image);

@@ -2,10 +2,33 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fstream>
 #include <png.h>
+#include <string>
 #include <vector>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+bool failCompression = false; // set by a test to make zlib's compress2 fail
+
+} // namespace
+
+// The test program's compress2 stands in for zlib's, so that a test can make
+// it fail as it would when out of memory; else it hands on to zlib's own.
+extern "C" int compress2(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen,
+                         int level) {
+    if (failCompression) {
+        return Z_MEM_ERROR;
+    }
+    using Compress = int (*)(Bytef*, uLongf*, const Bytef*, uLong, int);
+    static const auto zlibCompress = reinterpret_cast<Compress>(dlsym(RTLD_NEXT, "compress2"));
+    return zlibCompress(dest, destLen, source, sourceLen, level);
+}
 
 namespace {
 
@@ -73,6 +96,26 @@ TEST(PngWriterTest, Rgb565FieldsWidenToFullBytes) {
         SCOPED_TRACE(testing::Message() << std::hex << c.pixel);
         EXPECT_EQ(rgbaFromRgb565(c.pixel), c.rgba);
     }
+}
+
+TEST(PngWriterTest, FailedCompressionGivesNoImageAndLeavesTheFile) {
+    RgbaImage image;
+    image.width = 2;
+    image.height = 2;
+    image.rgba.assign(16, 0x80);
+    const std::string path = testing::TempDir() + "png_writer_test_kept.png";
+    { std::ofstream(path) << "kept"; }
+
+    failCompression = true;
+    const std::vector<std::uint8_t> png = encodePng(image);
+    const bool written = writePng(path, image);
+    failCompression = false;
+
+    EXPECT_TRUE(png.empty());
+    EXPECT_FALSE(written);
+    std::ifstream kept(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    std::remove(path.c_str());
 }
 
 } // namespace
