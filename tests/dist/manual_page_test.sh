@@ -2,7 +2,8 @@
 # The installed manual page: man renders it, and its link for the launcher,
 # without a warning; the indexer finds both names; the page tells the keys,
 # the rules, the scoring, the two scaling settings and how to turn off the
-# wait for the display, and carries the version.
+# wait for the display, the known bugs, the licence and where to look
+# further, and carries the version.
 # Usage: manual_page_test.sh BUILD VERSION
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
@@ -27,6 +28,7 @@ done
 text=$(cat "$work/pipstorm.6.txt")
 for want in KEYS RULES SCORING ENVIRONMENT Escape Right Down Left Up \
     SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK=0 "Pipstorm $version" \
+    BUGS COPYRIGHT "SEE ALSO" "MIT licence" \
     "Game Over - N for New Game" "Pipstorm - Score: " "N × group size × chain level"; do
     [[ "$text" == *"$want"* ]] || fail "the page lacks \"$want\""
 done
