@@ -16,39 +16,33 @@ stub() {
     printf '#!/bin/sh\n%s\n' "$3" >"$work/$1/$2"
     chmod +x "$work/$1/$2"
 }
-# system NAME: a fresh PATH folder with the basic tools the script runs, as
-# root, so that it needs no sudo.
+# system NAME PART...: a fresh PATH folder with the basic tools the script
+# runs, the build tools, and the stand-ins named (dpkg, apt, pkg-config); as
+# root, so that the script needs no sudo.
 system() {
-    mkdir -p "$work/$1"
-    for tool in bash env grep mktemp rm tail cat; do
-        ln -s "$(command -v "$tool")" "$work/$1/$tool"
-    done
-    stub "$1" id "echo 0"
-    : >"$work/$1.dpkg" && : >"$work/$1.modules" && : >"$work/$1.apt"
-}
-with_dpkg() {
-    stub "$1" dpkg-query "grep -qx \"\$3\" '$work/$1.dpkg' && echo 'install ok installed'"
-}
-with_pkg_config() {
-    stub "$1" pkg-config "grep -qx \"\$2\" '$work/$1.modules'"
-}
-with_apt() {
-    stub "$1" apt-get "echo \"\$*\" >>'$work/$1.apt'"
-}
-with_commands() {
-    local name=$1
+    local name=$1 part tool
     shift
-    for c in "$@"; do stub "$name" "$c" "exit 0"; done
+    mkdir -p "$work/$name"
+    for tool in bash env grep mktemp rm tail cat; do
+        ln -s "$(command -v "$tool")" "$work/$name/$tool"
+    done
+    for tool in cmake make g++; do stub "$name" "$tool" "exit 0"; done
+    stub "$name" id "echo 0"
+    : >"$work/$name.dpkg" && : >"$work/$name.modules" && : >"$work/$name.apt"
+    for part in "$@"; do
+        case "$part" in
+        dpkg) stub "$name" dpkg-query "grep -qx \"\$3\" '$work/$name.dpkg' && echo 'install ok installed'" ;;
+        apt) stub "$name" apt-get "echo \"\$*\" >>'$work/$name.apt'" ;;
+        pkg-config) stub "$name" pkg-config "grep -qx \"\$2\" '$work/$name.modules'" ;;
+        esac
+    done
 }
 run() {
     PATH="$work/$1" "$script" "${@:2}" >"$work/$1.out" 2>&1
 }
-build_tools=(cmake make g++)
 
 # Everything here, no package database and no apt-get: silent success.
-system bare
-with_pkg_config bare
-with_commands bare "${build_tools[@]}"
+system bare pkg-config
 printf '%s\n' sdl zlib >"$work/bare.modules"
 run bare build || fail "without apt-get and dpkg, all present: $(cat "$work/bare.out")"
 [ ! -s "$work/bare.out" ] || fail "it complains with all present: $(cat "$work/bare.out")"
@@ -60,21 +54,14 @@ grep -q 'libsdl1.2-compat-dev' "$work/bare.out" || fail "the missing SDL is not 
 
 # Debian with the classic SDL 1.2 package and no pkg-config yet: SDL is not
 # asked for, pkg-config and zlib are, without leave to remove anything.
-system classic
-with_dpkg classic
-with_apt classic
-with_commands classic "${build_tools[@]}"
+system classic dpkg apt
 printf '%s\n' libsdl1.2-dev >"$work/classic.dpkg"
 run classic build || fail "with the classic SDL: $(cat "$work/classic.out")"
 [ "$(cat "$work/classic.apt")" = "install -y --no-install-recommends --no-remove pkg-config zlib1g-dev" ] ||
     fail "apt-get was asked: $(cat "$work/classic.apt")"
 
 # A build of SDL from source, seen by pkg-config alone, serves too.
-system source
-with_dpkg source
-with_apt source
-with_pkg_config source
-with_commands source "${build_tools[@]}"
+system source dpkg apt pkg-config
 printf '%s\n' sdl zlib >"$work/source.modules"
 run source build || fail "with SDL from source: $(cat "$work/source.out")"
 [ ! -s "$work/source.apt" ] || fail "apt-get was asked: $(cat "$work/source.apt")"
