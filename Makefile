@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # The two commands of the README, and a few for developers.
 #   make play   install what is missing, build the game and start it
 #   make test   install what the tests need, build them twice with g++ (plain

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 // What the platform alone costs a frame: the game's window, and a loop that
 // only drains events, sets a caption and flips, until a quit (window close,
 // or SIGTERM, which SDL turns into one). Prints "fps=" as the game does.

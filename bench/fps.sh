@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # Frames per second of the game against a bare SDL loop on the same window,
 # both under SDL's dummy video driver, run one after the other PAIRS times.
 # Each run is ended after SECONDS by SIGTERM, which SDL turns into a window

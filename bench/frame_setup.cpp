@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 #include "bench/frame_setup.h"
 
 #include "app/frame.h"

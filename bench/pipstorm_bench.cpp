@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 // The cost of drawing one frame of the game, ours against SDL's ways and the
 // machine's floor, and of one whole frame step, measured side by side in one
 // run. Besides Google Benchmark's flags:

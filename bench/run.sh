@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # make bench: runs the drawing benchmarks and the frame-rate comparison of a
 # release build, prints them, writes docs/PERFORMANCE.md and ends with the
 # four summary ratios.

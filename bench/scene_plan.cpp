@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 #include "bench/scene_plan.h"
 
 #include <algorithm>

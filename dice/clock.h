@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <cstdint>

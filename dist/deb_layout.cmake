@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # Run by CPack on the staged tree before it becomes the .deb, to lay it out as
 # a Debian package is: the programs in /usr/games, the menu entry starting the
 # launcher there, the game stripped of its symbols and of the sections Debian

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 #include "render/fatal_check.h"
 
 #include <cstdio>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Checks that hold in every build type, Release included: a failed one is a

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages a task needs, and only those that are missing.
 # Usage: scripts/install-deps.sh build|test|bench|package ...
 # Safe to run again and again: with nothing missing it prints nothing and exits 0.

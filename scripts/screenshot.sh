@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # Takes docs/screenshot.png: the release game on a private virtual screen after
 # a few moves, scaled three times with nearest-neighbour so the pixels show.
 # Usage: scripts/screenshot.sh [OUTPUT]   (needs Xvfb, xdotool, ImageMagick)

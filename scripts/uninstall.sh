@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # make uninstall: removes each file that CMake's install wrote to its manifest
 # (one absolute path a line, below DESTDIR when one was used), then the game's
 # own documentation folder once it is empty, and the manifest itself. Folders

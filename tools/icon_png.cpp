@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 // Build tool: draws the game's icon and writes it as PNG at each size asked
 // for, laid out as an icon theme's size folders.
 //   icon_png DIR SIZE...   writes DIR/SIZExSIZE/pipstorm.png for each SIZE

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 // Developer tool, not part of the game: writes the built-in sprite sheet and a
 // sample scene as PNG files, enlarged, for looking at the art.
 //   sprite_png DIR   writes DIR/sprites.png (the sheet x4) and DIR/scene.png (x3)

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # Runs the game where it cannot start: standard output must be exactly the line
 # "go" and the one failure line, each ended by a line end, and the exit status
 # 1. $2 is a pattern for the failure line; by default "Unable to init SDL: "

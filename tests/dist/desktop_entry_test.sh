@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # The installed menu entry: valid by desktop-file-validate, listed as a logic
 # game, starting the launcher that is installed with it, with an icon name
 # that the installed icons carry.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # scripts/install-deps.sh on made-up systems, a folder of stand-in commands as
 # the whole PATH: dpkg-query, pkg-config and apt-get answer from lists the
 # test writes, and apt-get logs what it is asked. It must ask for nothing that

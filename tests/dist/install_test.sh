@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # Installs a build tree below a DESTDIR, under the usual prefix and an unusual
 # one, and checks that exactly the game's files arrive: the programs
 # executable, the icons PNG images of their sizes with an alpha channel. Then

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # The game as installed: the launcher in bin starts the pipstorm beside it,
 # which opens its window, runs, and ends on SIGTERM the normal way.
 # Usage: installed_game_test.sh BUILD

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # The launcher, in a folder of its own beside a stand-in game that reports how
 # it was started: it sets both scaling settings only when the user has set
 # neither, and the wait for the display only when the user has set neither of

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # The installed manual page: man renders it, and its link for the launcher,
 # without a warning; the indexer finds both names; the page tells the keys,
 # the rules, the scoring, the two scaling settings and how to turn off the

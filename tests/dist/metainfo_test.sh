@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # The installed AppStream metadata, as a software centre reads it: valid by
 # appstreamcli's pedantic checks over the installed tree (no error, no
 # warning, no remark but the one the file explains), its id followed by the

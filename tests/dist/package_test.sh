@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # The Debian package built from a build tree: its control data (name, section,
 # maintainer, the SDL 1.2 runtime it depends on, a description), and its
 # files: those of an install under /usr with the programs in /usr/games, owned

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # make play's starter: it runs the game through the launcher beside it in the
 # build tree, and first warns when there is no screen to show it on.
 # Usage: play_test.sh PLAY_SCRIPT BUILD

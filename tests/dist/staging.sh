@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # Sourced by the tests of the installed game: what they check in common, over
 # the scratch directory and failure helper of the game's end-to-end tests.

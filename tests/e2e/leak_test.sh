@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # The real game under valgrind's memcheck with SDL's dummy video driver: a few
 # seconds of typed keys (moves, new games by N and R, frame-rate probes), then
 # Escape. Passes when the game ends the normal way (last frame, "fps=" line,

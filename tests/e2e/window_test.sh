@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # The real game in a real X window: start a private Xvfb, run the game in it,
 # check its start-up lines, its captions and what it draws, play a few keys,
 # quit with Escape and check the exit. Usage: window_test.sh GAME SHIM

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # clang-tidy with the project's .clang-tidy over the given sources, one process
 # per core; every finding is an error. Usage: clang_tidy.sh BUILD_DIR SOURCE...
 # BUILD_DIR holds the compile_commands.json that CMake exports.

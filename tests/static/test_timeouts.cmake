@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # Fails when a test of the build tree BUILD has no time limit of its own, so
 # that no test added later can hang a run. The gtest cases are listed once
 # the test programs are built, so this sees them too.

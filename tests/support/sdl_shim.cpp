@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
 // Preloaded into the real game binary by the tests that run it from outside:
 // records each change of the window caption to the file named by
 // PIPSTORM_CAPTION_LOG and each key event the game takes to PIPSTORM_KEY_LOG,

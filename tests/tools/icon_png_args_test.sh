@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
 # icon_png takes sizes in plain decimal from 1 to 1024 and nothing else: for
 # any other argument it exits with 2 before writing a single icon, even those
 # of the good sizes before it. Usage: icon_png_args_test.sh ICON_PNG
