@@ -46,13 +46,18 @@ void stepWithSetUp() {
     stepGame();
 }
 
-void drawFrame() {
-    // The pitch from the surface's own, so padded rows are stepped over correctly.
-    bindView(screenView, static_cast<std::uint16_t*>(videoSurface->pixels), videoSurface->w,
-             videoSurface->h,
-             videoSurface->pitch / static_cast<std::int32_t>(sizeof(std::uint16_t)));
+void drawFrameInto(std::uint16_t* pixels, std::int32_t width, std::int32_t height,
+                   std::int32_t pitch) {
+    bindView(screenView, pixels, width, height, pitch);
     screenView.fill(0);
     drawScene();
+}
+
+void drawFrame() {
+    // The pitch from the surface's own, so padded rows are stepped over correctly.
+    drawFrameInto(static_cast<std::uint16_t*>(videoSurface->pixels), videoSurface->w,
+                  videoSurface->h,
+                  videoSurface->pitch / static_cast<std::int32_t>(sizeof(std::uint16_t)));
 }
 
 void stepFrame() {
@@ -76,6 +81,12 @@ void buildCaption(OwnedText& caption) {
     appendNumber(caption, secondsLeft % 60);
 }
 
+void setCaption() {
+    OwnedText caption;
+    buildCaption(caption);
+    SDL_WM_SetCaption(caption.chars(), nullptr);
+}
+
 void runFrame() {
     // A surface that cannot be locked gets no pixel and no flip this frame;
     // the game and its caption still move on.
@@ -85,9 +96,7 @@ void runFrame() {
     } else {
         stepWithSetUp();
     }
-    OwnedText caption;
-    buildCaption(caption);
-    SDL_WM_SetCaption(caption.chars(), nullptr);
+    setCaption();
     if (drawable) {
         unlockIfNeeded(videoSurface);
         SDL_Flip(videoSurface);

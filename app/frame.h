@@ -16,11 +16,17 @@ void unlockIfNeeded(SDL_Surface* surface);
 
 // The rules' step of one frame, after the sheet and the first game on the very first.
 void stepWithSetUp();
-// Binds screenView to videoSurface, clears it and draws the scene.
+// Binds screenView to 16-bit pixels (pitch in pixels), clears them and draws
+// the scene.
+void drawFrameInto(std::uint16_t* pixels, std::int32_t width, std::int32_t height,
+                   std::int32_t pitch);
+// drawFrameInto the pixels of videoSurface.
 void drawFrame();
 // One frame's game step and drawing.
 void stepFrame();
 // The window caption for the state the last step left.
 void buildCaption(OwnedText& caption);
+// Builds the caption and sets it on the window.
+void setCaption();
 // One whole frame: step, caption, present.
 void runFrame();

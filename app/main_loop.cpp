@@ -98,25 +98,30 @@ void handleEvent(const SDL_Event& event, LoopState& loop) {
     }
 }
 
-void runMainLoop() {
-    const std::int32_t loopStart = clockNowMs();
-    LoopState loop;
-    while (true) {
-        // Drain to the end even after a quit: keys behind it still act.
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            handleEvent(event, loop);
-        }
-        runFrame();
-        loop.frameCount = wrapAdd(loop.frameCount, 1);
-        if (loop.quitRequested) {
-            break;
-        }
+void runLoopPass(LoopState& loop, void (*frame)()) {
+    // Drain to the end even after a quit: keys behind it still act.
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handleEvent(event, loop);
     }
-    const std::int32_t elapsedMs = wrapSub(clockNowMs(), loopStart);
+    frame();
+    loop.frameCount = wrapAdd(loop.frameCount, 1);
+}
+
+void reportLoopRate(const LoopState& loop) {
+    const std::int32_t elapsedMs = wrapSub(clockNowMs(), loop.loopStart);
     const auto seconds = static_cast<float>(elapsedMs * 0.001);
     const float rate = static_cast<float>(loop.frameCount) / seconds;
     std::ostringstream line;
     line << "fps=" << rate;
     writeLine(line.str());
+}
+
+void runMainLoop() {
+    LoopState loop;
+    loop.loopStart = clockNowMs();
+    do {
+        runLoopPass(loop, runFrame);
+    } while (!loop.quitRequested);
+    reportLoopRate(loop);
 }

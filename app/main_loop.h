@@ -12,8 +12,9 @@
 extern std::int32_t fpsProbeStart;
 extern std::int32_t fpsProbeFrames;
 
-// What one runMainLoop call keeps between passes.
+// What one run of the main loop keeps between passes.
 struct LoopState {
+    std::int32_t loopStart = 0; // ticks as the loop began, for the "fps=" line
     std::int32_t frameCount = 0;
     bool quitRequested = false;
 };
@@ -21,6 +22,12 @@ struct LoopState {
 // Turns one event into its game action: which edge of which key acts is fixed
 // (Escape and R on release, N, F and the arrows on press, F also on release).
 void handleEvent(const SDL_Event& event, LoopState& loop);
+
+// One pass of the loop: drains every event, then runs and counts one frame.
+// Both front ends run their loops from it, each with its own frame.
+void runLoopPass(LoopState& loop, void (*frame)());
+// Writes the "fps=" line: the frames counted since loopStart.
+void reportLoopRate(const LoopState& loop);
 
 // Drains events and runs frames until a quit; a quit takes effect after the
 // frame of the pass that raised it. Writes the "fps=" line at the end.
