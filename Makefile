@@ -16,6 +16,9 @@
 #               build/package/pipstorm_VERSION_ARCH.deb
 #   make bench  build a release game with its benchmarks, run them, print
 #               the results and write them to docs/PERFORMANCE.md
+#   make web    build the web edition with Emscripten into build/web/
+#   make play-web  build it and serve build/web/ on 127.0.0.1 (PORT=, or a
+#               free port); open the address it prints
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -29,7 +32,7 @@ OWNER := $(shell stat -c %u:%g .)
 AS_OWNER := $(if $(filter 0,$(shell id -u)),$(if $(filter 0:%,$(OWNER)),,setpriv --reuid=$(firstword $(subst :, ,$(OWNER))) --regid=$(lastword $(subst :, ,$(OWNER))) --clear-groups))
 MANIFEST := build/release/install_manifest.txt
 
-.PHONY: play build test sprites bench install uninstall package clean
+.PHONY: play build test sprites bench install uninstall package web play-web clean
 
 build:
 	@scripts/install-deps.sh build
@@ -79,6 +82,18 @@ bench:
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@bench/run.sh build/bench
+
+# The web preset sets emcc's environment for this build alone: Node's path to
+# Debian's acorn, and a cache of Emscripten's system libraries in build/ (the
+# packaged one is read-only and frozen; the empty EM_FROZEN_CACHE unfreezes
+# ours). A fresh checkout fills that cache once, on its first build.
+web:
+	@scripts/install-deps.sh web
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+play-web: web
+	@scripts/play-web.sh build/web
 
 clean:
 	rm -rf build

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/install-deps.sh build|test|bench|package ...
+# Usage: scripts/install-deps.sh build|test|bench|package|web ...
 # Safe to run again and again: with nothing missing it prints nothing and exits 0.
 # It never removes a package: what is here already counts, from whichever
 # package or source it came (see present), and apt-get runs with --no-remove.
@@ -20,8 +20,9 @@ packages_for() {
         "clang lintian reuse appstream" ;;
     bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" ;;
     package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev file desktop-file-utils man-db" ;;
+    web) echo "cmake make emscripten python3" ;;
     *)
-        echo "install-deps: unknown task '$1' (build, test, bench or package)" >&2
+        echo "install-deps: unknown task '$1' (build, test, bench, package or web)" >&2
         exit 2
         ;;
     esac
