@@ -45,6 +45,7 @@ play: build
 
 test:
 	@scripts/install-deps.sh test
+	@$(MAKE) web
 	@cmake --preset test >/dev/null
 	@cmake --build --preset test -j $(JOBS)
 	@ctest --preset test -j $(JOBS)

@@ -17,7 +17,8 @@ packages_for() {
         "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
         "dpkg-dev file desktop-file-utils man-db" \
         "libbenchmark-dev libpng-dev" \
-        "clang lintian reuse appstream" ;;
+        "clang lintian reuse appstream" \
+        "emscripten python3 chromium chromium-driver python3-selenium" ;;
     bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" ;;
     package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev file desktop-file-utils man-db" ;;
     web) echo "cmake make emscripten python3" ;;
@@ -37,8 +38,9 @@ substitutes() {
 }
 
 # What a package brings, to look for where there is no package database or the
-# package is not installed: "pc:MODULE", a pkg-config module, or "cmd:NAME", a
-# command on the PATH. A package not listed brings the command of its name.
+# package is not installed: "pc:MODULE", a pkg-config module, "cmd:NAME", a
+# command on the PATH, or "py:MODULE", a module of Debian's own python3. A
+# package not listed brings the command of its name.
 brings() {
     case "$1" in
     libsdl1.2-compat-dev | libsdl1.2-dev) echo pc:sdl ;;
@@ -54,6 +56,9 @@ brings() {
     man-db) echo cmd:man ;;
     clang) echo cmd:clang++-14 ;;
     appstream) echo cmd:appstreamcli ;;
+    emscripten) echo cmd:emcc ;;
+    chromium-driver) echo cmd:chromedriver ;;
+    python3-selenium) echo py:selenium ;;
     *) echo "cmd:$1" ;;
     esac
 }
@@ -72,6 +77,7 @@ present() {
         case "$what" in
         pc:*) command -v pkg-config >/dev/null 2>&1 && pkg-config --exists "${what#pc:}" && return 0 ;;
         cmd:*) command -v "${what#cmd:}" >/dev/null 2>&1 && return 0 ;;
+        py:*) [ -x /usr/bin/python3 ] && /usr/bin/python3 -c "import ${what#py:}" 2>/dev/null && return 0 ;;
         esac
     done
     return 1
