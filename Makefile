@@ -80,6 +80,7 @@ package:
 
 bench:
 	@scripts/install-deps.sh bench
+	@$(MAKE) web
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@bench/run.sh build/bench

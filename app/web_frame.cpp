@@ -24,16 +24,26 @@ void drawWebFrame() {
     drawFrameInto(webScreen.data(), WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH);
 }
 
-void presentWebFrame() {
-    // The surface has pixels only while locked; unlocking copies them to the
-    // canvas, and the flip has nothing left to do.
+// The surface has pixels only while locked; unlocking copies them to the
+// canvas, and the flip has nothing left to do.
+bool widenOntoCanvas() {
     if (SDL_LockSurface(videoSurface) != 0) {
-        return;
+        return false;
     }
     expandToRgba(screenView, static_cast<std::uint32_t*>(videoSurface->pixels),
                  videoSurface->pitch / static_cast<std::int32_t>(sizeof(std::uint32_t)));
+    return true;
+}
+
+void showCanvas() {
     SDL_UnlockSurface(videoSurface);
     SDL_Flip(videoSurface);
+}
+
+void presentWebFrame() {
+    if (widenOntoCanvas()) {
+        showCanvas();
+    }
 }
 
 void runWebFrame() {

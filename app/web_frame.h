@@ -9,7 +9,12 @@
 
 // Binds screenView to the 16-bit screen, clears it and draws the scene.
 void drawWebFrame();
-// Widens screenView onto the canvas surface and shows it.
+// Locks the canvas surface and widens screenView into it; false when the
+// lock failed and nothing was written.
+bool widenOntoCanvas();
+// Unlocks the canvas surface, which copies it onto the canvas, and flips.
+void showCanvas();
+// Both: the frame's pixels onto the page.
 void presentWebFrame();
 // One whole frame: game step, drawing, caption, present.
 void runWebFrame();

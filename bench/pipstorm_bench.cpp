@@ -9,6 +9,7 @@
 // repetitions of the ratio within one repetition.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,10 +24,12 @@
 #include <benchmark/benchmark.h>
 
 #include "app/frame.h"
+#include "app/web_frame.h"
 #include "bench/frame_setup.h"
 #include "bench/scene_plan.h"
 #include "bench/sdl_scene.h"
 #include "render/image_view.h"
+#include "render/rgba_expand.h"
 #include "render/scene.h"
 #include "render/window_size.h"
 #include "tests/support/fake_clock.h"
@@ -46,6 +49,8 @@ struct Fixture {
     std::unique_ptr<FloorFrame> floor;
 };
 Fixture fixture;
+// The web edition's canvas pixels, here plain memory.
+std::array<std::uint32_t, static_cast<std::size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT> canvasPixels{};
 
 void bindScreen() {
     const SDL_Surface* surface = fixture.gameSurface;
@@ -104,11 +109,32 @@ void BM_StepFrame(benchmark::State& state) {
     bindScreen();
 }
 
+// The web edition's frame after its step, natively: the scene into its 16-bit
+// screen, then widened into canvas pixels.
+void BM_WebFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        drawWebFrame();
+        expandToRgba(screenView, canvasPixels.data(), WINDOW_WIDTH);
+        benchmark::ClobberMemory();
+    }
+    bindScreen();
+}
+
+void BM_ExpandToRgba(benchmark::State& state) {
+    bindScreen();
+    for (auto _ : state) {
+        expandToRgba(screenView, canvasPixels.data(), WINDOW_WIDTH);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_SceneOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneSdlBest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WebFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandToRgba)->Unit(benchmark::kMicrosecond);
 
 // Keeps each repetition's time per iteration (in microseconds) by benchmark
 // and repetition, and shows only the aggregates when there are repetitions.
@@ -244,6 +270,8 @@ void writeReport(const std::string& path, PairingReporter& reporter,
         {"BM_SceneSdlBest", "SDL's best: `memset`, one RLE surface per sprite"},
         {"BM_SceneFloor", "the floor: `memset` and `memcpy` of the stored pixels"},
         {"BM_StepFrame", "one whole `stepFrame` (game step and drawing)"},
+        {"BM_WebFrame", "the web frame's drawing: `drawWebFrame` and `expandToRgba`"},
+        {"BM_ExpandToRgba", "`expandToRgba` alone: 340 x 200 pixels to RGBA"},
     };
     for (const auto& [name, what] : rows) {
         const std::vector<double> v = valuesOf(reporter.timesOf(name));
@@ -295,6 +323,12 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, r] : ratios) {
         std::printf("%s = %s\n", name.c_str(), fixed(r, 2).c_str());
+    }
+    // The native side of the web edition's figures, which bench/run.sh sets
+    // beside the browser's.
+    for (const char* name : {"BM_SceneOurs", "BM_ExpandToRgba", "BM_WebFrame"}) {
+        std::printf("median_us %s %s\n", name,
+                    fixed(median(valuesOf(reporter.timesOf(name))), 2).c_str());
     }
     SDL_FreeSurface(fixture.gameSurface);
     return 0;

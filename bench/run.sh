@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 # make bench: runs the drawing benchmarks and the frame-rate comparison of a
-# release build, prints them, writes docs/PERFORMANCE.md and ends with the
-# four summary ratios.
+# release build and the web edition's frame in headless Chromium, prints them,
+# writes docs/PERFORMANCE.md and ends with the five summary ratios.
 # Usage: bench/run.sh BUILD_DIR
 set -euo pipefail
 
@@ -27,14 +27,27 @@ echo
 echo "Frames per second under the dummy video driver, $pairs pairs of 5 s runs:"
 "$root/bench/fps.sh" "$build/pipstorm" "$build/bench/bare_loop" "$pairs" 5 | tee "$work/fps.out"
 
+echo
+echo "The web edition's frame in headless Chromium:"
+"$root/bench/web_bench.py" "$root/build/web-build/bench-site" | tee "$work/web.out"
+
 ratio_of() { sed -n "s|^$1 = ||p" "$work/scene.out" | tail -n 1; }
 median_of() { awk -v k="$1" '$1 == k && $2 == "median" { print $3 }' "$work/fps.out"; }
 range_of() { awk -v k="$1" '$1 == k && $2 == "range" { printf "%.0f to %.0f", $3, $4 }' "$work/fps.out"; }
+native_us() { awk -v k="$1" '$1 == "median_us" && $2 == k { print $3 }' "$work/scene.out" | tail -n 1; }
+web_us() { awk -v v="$1" -v k="$2" '$1 == v && $2 == k { print $3 }' "$work/web.out"; }
+web_ratio=$(awk -v w="$(web_us simd draw_widen_us)" -v n="$(native_us BM_WebFrame)" \
+    'BEGIN { printf "%.2f", w / n }')
+chromium=$(sed -n 's/^chromium //p' "$work/web.out")
+gzipped() { gzip -9c "$1" | wc -c; }
+web_total=0
+for f in "$root"/build/web/*; do web_total=$((web_total + $(gzipped "$f"))); done
 fps_ratio=$(awk '$1 == "ratio" && $2 == "median" { printf "%.2f", $3 }' "$work/fps.out")
 summary="scene/sdl = $(ratio_of scene/sdl)
 scene/sdlbest = $(ratio_of scene/sdlbest)
 scene/floor = $(ratio_of scene/floor)
-fps/bare = $fps_ratio"
+fps/bare = $fps_ratio
+web/native = $web_ratio"
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 cores=$(nproc)
@@ -69,6 +82,35 @@ compiler_version=$("${compiler:-c++}" --version | head -n 1)
     echo "Medians: pipstorm $(median_of game) fps, bare_loop $(median_of bare) fps; median of the"
     echo "pairs' ratios $fps_ratio. Spread: pipstorm $(range_of game) fps, bare_loop"
     echo "$(range_of bare) fps."
+    echo
+    echo "## Web edition"
+    echo
+    echo "The busy board in the web edition, in headless Chromium $chromium, one pass per"
+    echo "animation frame: \`drawWebFrame\`, then \`widenOntoCanvas\` (\`expandToRgba\` into the"
+    echo "canvas surface), then \`showCanvas\` (SDL's copy onto the canvas). Medians over 600"
+    echo "frames after 60 of warm-up, read with"
+    echo "performance.now() (5 µs steps: the page is served cross-origin isolated), beside the"
+    echo "native figures of the same work from the table above:"
+    echo
+    echo "| Part | web, with SIMD (shipped) µs | web, without SIMD µs | native µs |"
+    echo "|---|---:|---:|---:|"
+    echo "| drawing | $(web_us simd draw_us) | $(web_us scalar draw_us) | $(native_us BM_SceneOurs) |"
+    echo "| widening onto the canvas | $(web_us simd widen_us) | $(web_us scalar widen_us) | $(native_us BM_ExpandToRgba) |"
+    echo "| drawing and widening | $(web_us simd draw_widen_us) | $(web_us scalar draw_widen_us) | $(native_us BM_WebFrame) |"
+    echo "| SDL's copy onto the canvas | $(web_us simd show_us) | $(web_us scalar show_us) | - |"
+    echo "| the whole pass, timed by the page | $(web_us simd pass_us) | $(web_us scalar pass_us) | - |"
+    echo
+    echo "Drawing and widening take $web_ratio times as long in the browser as natively. The"
+    echo "game is built with WebAssembly SIMD (-msimd128) because of the middle column."
+    echo
+    echo "Size of build/web/, each file compressed with gzip -9:"
+    echo
+    echo "| File | bytes | gzipped bytes |"
+    echo "|---|---:|---:|"
+    for f in "$root"/build/web/*; do
+        echo "| $(basename "$f") | $(stat -c %s "$f") | $(gzipped "$f") |"
+    done
+    echo "| all | | $web_total ($(awk -v b="$web_total" 'BEGIN { printf "%.1f", b / 1024 }') KiB) |"
     echo
     echo "## Vectorisation"
     echo

@@ -19,7 +19,8 @@ packages_for() {
         "libbenchmark-dev libpng-dev" \
         "clang lintian reuse appstream" \
         "emscripten python3 chromium chromium-driver python3-selenium" ;;
-    bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" ;;
+    bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" \
+        "emscripten python3 chromium chromium-driver python3-selenium" ;;
     package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev file desktop-file-utils man-db" ;;
     web) echo "cmake make emscripten python3" ;;
     *)
