@@ -23,8 +23,9 @@ import tempfile
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+from headless_chromium import start_chromium  # noqa: E402
 
 WARMUP_FRAMES = 60  # as in web_frame_bench.cpp
 TIMED_FRAMES = 600
@@ -38,19 +39,6 @@ class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
-
-
-def start_browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium")
-    for flag in ("--headless", "--disable-gpu", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--user-data-dir=" + profile):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    return webdriver.Chrome(service=Service(executable_path=shutil.which("chromedriver")),
-                            options=options)
 
 
 def run_variant(driver, url):
@@ -78,7 +66,7 @@ def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     profile = tempfile.mkdtemp(prefix="pipstorm-bench-chromium-")
-    driver = start_browser(profile)
+    driver = start_chromium(profile)
     try:
         base = "http://127.0.0.1:%d/" % server.server_port
         for variant, query in (("simd", ""), ("scalar", "?scalar")):

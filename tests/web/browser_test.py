@@ -12,18 +12,16 @@ import base64
 import os
 import re
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 from collections import Counter
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from headless_chromium import serve, start_chromium, stop  # noqa: E402
 
 GAME_TITLE = re.compile(r"^Pipstorm - Score: (\d+) - Time: (\d+):(\d+)$")
 FRESH_GAME = re.compile(r"^Pipstorm - Score: 0 - Time: (3:0|2:5\d)$")
@@ -69,43 +67,6 @@ def wait_for(what, predicate, timeout=10.0):
         if time.monotonic() > deadline:
             raise Failure("timed out waiting for " + what)
         time.sleep(0.02)
-
-
-def start_server(folder):
-    """http.server on a port the system picks; it prints the port it got."""
-    server = subprocess.Popen(
-        [sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1",
-         "--directory", folder, "0"],
-        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    line = server.stdout.readline()
-    match = re.search(r" port (\d+) ", line)
-    if not match:
-        stop(server)
-        raise Failure("the server did not start: " + line)
-    return server, int(match.group(1))
-
-
-def stop(process):
-    os.kill(process.pid, signal.SIGTERM)
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        os.kill(process.pid, signal.SIGKILL)
-        process.wait()
-
-
-def start_browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium")
-    for flag in ("--headless", "--disable-gpu", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--user-data-dir=" + profile, "--window-size=900,700"):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium refuses to run as root with it
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    service = Service(executable_path=shutil.which("chromedriver"))
-    return webdriver.Chrome(service=service, options=options)
 
 
 class Page:
@@ -243,11 +204,11 @@ def main():
     folder = sys.argv[1]
     for name in ("index.html", "pipstorm.js", "pipstorm.wasm"):
         check(os.path.isfile(os.path.join(folder, name)), "no %s in %s: run make web" % (name, folder))
-    server, port = start_server(folder)
+    server, port = serve(folder)
     profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
     driver = None
     try:
-        driver = start_browser(profile)
+        driver = start_chromium(profile, "--window-size=900,700")
         driver.get("http://127.0.0.1:%d/" % port)
         page = Page(driver)
         check_start(page)
