@@ -18,6 +18,7 @@ import time
 from collections import Counter
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -172,6 +173,58 @@ def check_arrows(page):
     check(page.js("return [window.scrollX, window.scrollY]") == [0, 0], "the page scrolled")
 
 
+ARROW_CODES = {"ArrowRight": 39, "ArrowDown": 40, "ArrowLeft": 37, "ArrowUp": 38}
+
+
+def cdp_key(page, kind, key, repeat=False):
+    """A key event as the keyboard makes it, auto-repeat flag included."""
+    page.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+        "type": kind, "key": key, "code": key, "autoRepeat": repeat,
+        "windowsVirtualKeyCode": ARROW_CODES[key], "nativeVirtualKeyCode": ARROW_CODES[key]})
+
+
+def check_held_arrow_moves_once(page):
+    # Held down, a key repeats its press in the browser; the game must take
+    # only the first, as on the desktop. It counts when a fresh press from the
+    # same place does move: a repeat taken would have moved too. A new game's
+    # board stands still for its first seconds.
+    page.keys(("down", "n"), ("up", "n"))
+    time.sleep(0.1)
+    for key in list(ARROW_CODES) * 3:
+        before = page.pixels()[2]
+        time.sleep(0.15)
+        if page.pixels()[2] != before:
+            continue  # a die is rising: try again
+        cdp_key(page, "keyDown", key)
+        time.sleep(0.1)
+        pressed = page.pixels()[2]
+        for _ in range(4):
+            cdp_key(page, "keyDown", key, repeat=True)
+        time.sleep(0.15)
+        held = page.pixels()[2]
+        time.sleep(0.15)
+        still = page.pixels()[2] == held
+        cdp_key(page, "keyUp", key)
+        if pressed == before or not still:
+            continue  # blocked that way, or a die began to rise
+        check(held == pressed, "a held %s moved more than once" % key)
+        cdp_key(page, "keyDown", key)
+        cdp_key(page, "keyUp", key)
+        time.sleep(0.15)
+        if page.pixels()[2] != held:
+            check(page.js("return [window.scrollX, window.scrollY]") == [0, 0],
+                  "the repeats scrolled the page")
+            return
+    raise Failure("no arrow could show that a held key moves once")
+
+
+def check_click_focuses(page):
+    page.js("document.getElementById('screen').blur()")
+    ActionChains(page.driver).click(page.driver.find_element(By.ID, "screen")).perform()
+    check(page.js("return document.activeElement.id") == "screen",
+          "a click does not give the canvas the focus")
+
+
 def check_probe_and_new_games(page):
     page.keys(("down", "f"), 0.5, ("up", "f"))
     wait_for("the FPS = line", lambda: re.search(r"^FPS = [0-9.]+$", page.log(), re.M))
@@ -214,6 +267,8 @@ def main():
         check_start(page)
         check_picture(page)
         check_arrows(page)
+        check_held_arrow_moves_once(page)
+        check_click_focuses(page)
         check_probe_and_new_games(page)
         check_quit(page)
         errors = [e for e in page.read_console() if e["level"] == "SEVERE"]
