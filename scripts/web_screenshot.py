@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
-"""Takes docs/web.png: the built web edition in headless Chromium after a few
-moves, the window 1100 x 950 so that the board shows three times its size.
+"""Takes docs/web.png and docs/web-phone.png: the built web edition in
+headless Chromium after a few moves, in a desktop window of 1100 x 950 (the
+board at three times its size) and on an emulated 390 x 844 phone.
 
-Usage: scripts/web_screenshot.py [WEB_DIR [OUTPUT]]   (after make web)
+Usage: scripts/web_screenshot.py [WEB_DIR [DOCS_DIR]]   (after make web)
 """
 
 import os
@@ -19,33 +20,46 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
-from headless_chromium import serve, start_chromium, stop  # noqa: E402
+from headless_chromium import serve, start_chromium, stop, tap_element  # noqa: E402
+
+MOVES = "RDDLURRDLLUU"
+ARROWS = {"R": Keys.ARROW_RIGHT, "D": Keys.ARROW_DOWN, "L": Keys.ARROW_LEFT, "U": Keys.ARROW_UP}
+BUTTONS = {"R": "Right", "D": "Down", "L": "Left", "U": "Up"}
 
 
-def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "build/web"
-    output = sys.argv[2] if len(sys.argv) > 2 else "docs/web.png"
-    server, port = serve(folder)
+def shoot(url, output, flags=(), phone=None):
     profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
-    driver = start_chromium(profile, "--window-size=1100,950", "--hide-scrollbars")
+    driver = start_chromium(profile, *flags, phone=phone)
     try:
-        driver.get("http://127.0.0.1:%d/" % port)
+        driver.get(url)
         deadline = time.monotonic() + 30
         while not re.match(r"^Pipstorm - Score: ", driver.title):
             if time.monotonic() > deadline:
                 raise SystemExit("web_screenshot: the game did not start")
             time.sleep(0.05)
-        arrows = {"R": Keys.ARROW_RIGHT, "D": Keys.ARROW_DOWN, "L": Keys.ARROW_LEFT,
-                  "U": Keys.ARROW_UP}
-        for move in "RDDLURRDLLUU":
-            ActionChains(driver).key_down(arrows[move]).pause(0.05).key_up(arrows[move]).perform()
+        for move in MOVES:
+            if phone is None:
+                ActionChains(driver).key_down(ARROWS[move]).pause(0.05).key_up(ARROWS[move]).perform()
+            else:
+                tap_element(driver, "[aria-label='%s']" % BUTTONS[move])
             time.sleep(0.2)
         driver.save_screenshot(output)
         print("wrote", output)
     finally:
         driver.quit()
-        stop(server)
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "build/web"
+    docs = sys.argv[2] if len(sys.argv) > 2 else "docs"
+    server, port = serve(folder)
+    try:
+        url = "http://127.0.0.1:%d/" % port
+        shoot(url, os.path.join(docs, "web.png"), ("--window-size=1100,950", "--hide-scrollbars"))
+        shoot(url, os.path.join(docs, "web-phone.png"), ("--hide-scrollbars",), phone=(390, 844, 2.0))
+    finally:
+        stop(server)
 
 
 if __name__ == "__main__":

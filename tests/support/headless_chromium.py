@@ -15,9 +15,16 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
 
-def start_chromium(profile, *flags):
-    """A headless Chromium with its own profile directory and no network of its own."""
+def start_chromium(profile, *flags, phone=None):
+    """A headless Chromium with its own profile directory and no network of its
+    own. phone=(width, height, pixel_ratio) emulates a touch-screen phone."""
     options = webdriver.ChromeOptions()
+    if phone is not None:
+        width, height, ratio = phone
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": width, "height": height, "pixelRatio": ratio, "touch": True},
+            "userAgent": "Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 "
+                         "(KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36"})
     options.binary_location = shutil.which("chromium")
     for flag in ("--headless", "--disable-gpu", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
@@ -53,3 +60,28 @@ def stop(process):
     except subprocess.TimeoutExpired:
         os.kill(process.pid, signal.SIGKILL)
         process.wait()
+
+
+def touch_points(driver, kind, points):
+    """One touch event through the DevTools protocol: kind touchStart,
+    touchMove or touchEnd, points in CSS pixels of the viewport."""
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        "type": kind, "touchPoints": [{"x": x, "y": y} for x, y in points]})
+
+
+def touch_stroke(driver, x, y, dx=0, dy=0):
+    """A finger down at (x, y), moved by (dx, dy) in a few steps, and lifted."""
+    touch_points(driver, "touchStart", [(x, y)])
+    for step in (1, 2, 3, 4):
+        touch_points(driver, "touchMove", [(x + dx * step / 4, y + dy * step / 4)])
+    touch_points(driver, "touchEnd", [])
+
+
+def centre_of(driver, selector):
+    return driver.execute_script(
+        "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+        "return [r.x + r.width / 2, r.y + r.height / 2]", selector)
+
+
+def tap_element(driver, selector):
+    touch_stroke(driver, *centre_of(driver, selector))

@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: MIT
 """The web edition in headless Chromium, as a player sees it: serve the built
 folder on a free port of 127.0.0.1, load the page, read its title, canvas
-pixels and log, and play a few keys.
+pixels and log, and play: with the keyboard in a desktop window, or by touch
+and gamepad on an emulated phone.
 
-Usage: browser_test.py WEB_DIR
+Usage: browser_test.py WEB_DIR desktop|phone
 """
 
 import base64
@@ -22,7 +23,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from headless_chromium import serve, start_chromium, stop  # noqa: E402
+from headless_chromium import (centre_of, serve, start_chromium, stop,  # noqa: E402
+                               tap_element, touch_points, touch_stroke)
 
 GAME_TITLE = re.compile(r"^Pipstorm - Score: (\d+) - Time: (\d+):(\d+)$")
 FRESH_GAME = re.compile(r"^Pipstorm - Score: 0 - Time: (3:0|2:5\d)$")
@@ -93,6 +95,10 @@ class Page:
         raw = base64.b64decode(data)
         return width, height, [tuple(raw[i:i + 4]) for i in range(0, len(raw), 4)]
 
+    def frame(self):
+        """The canvas's pixels as one opaque value, for telling frames apart."""
+        return self.js(PIXELS_JS)[2]
+
     def keys(self, *steps):
         """Each step is ('down' or 'up', key) or a pause in seconds."""
         chain = ActionChains(self.driver)
@@ -154,23 +160,40 @@ def check_picture(page):
     check(box[2] == "pixelated", "image-rendering is " + box[2])
 
 
+def still_frame(page):
+    """The canvas once the board stands still: no die rising or sinking. A
+    rise lasts 3 s; the next one comes no sooner than 5 s later."""
+    def still():
+        before = page.frame()
+        time.sleep(0.15)
+        return page.frame() == before and before
+    return wait_for("the board to stand still", still, timeout=8)
+
+
+def moves_seen(page, actions, what):
+    """Runs each (name, action) in turn, on a board that stands still, for
+    three rounds, and returns the names whose action changed the board."""
+    moved = set()
+    for name, action in actions * 3:
+        if name in moved:
+            continue
+        before = still_frame(page)
+        action()
+        time.sleep(0.15)
+        if page.frame() != before:
+            moved.add(name)
+    check(len(moved) >= 2, "%s did not change the board (%d of 4 did)" % (what, len(moved)))
+    check(page.js("return [window.scrollX, window.scrollY]") == [0, 0],
+          "the page scrolled after " + what)
+    return moved
+
+
 def check_arrows(page):
     check(page.js("return document.documentElement.scrollHeight > window.innerHeight"),
           "the page is too short to scroll at all")
-    moved = set()
-    # The board stands still until a die rises, so a change right after a key
-    # is the key's. Retry when a die happens to rise in between.
-    for key in (Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.ARROW_LEFT, Keys.ARROW_UP) * 3:
-        before = page.pixels()[2]
-        time.sleep(0.15)
-        if page.pixels()[2] != before:
-            continue
-        page.keys(("down", key), 0.05, ("up", key))
-        time.sleep(0.15)
-        if page.pixels()[2] != before:
-            moved.add(key)
-    check(len(moved) >= 2, "arrow keys did not change the board (%d of 4 did)" % len(moved))
-    check(page.js("return [window.scrollX, window.scrollY]") == [0, 0], "the page scrolled")
+    moves_seen(page, [(key, lambda key=key: page.keys(("down", key), 0.05, ("up", key)))
+                      for key in (Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.ARROW_LEFT,
+                                  Keys.ARROW_UP)], "the arrow keys")
 
 
 ARROW_CODES = {"ArrowRight": 39, "ArrowDown": 40, "ArrowLeft": 37, "ArrowUp": 38}
@@ -191,19 +214,16 @@ def check_held_arrow_moves_once(page):
     page.keys(("down", "n"), ("up", "n"))
     time.sleep(0.1)
     for key in list(ARROW_CODES) * 3:
-        before = page.pixels()[2]
-        time.sleep(0.15)
-        if page.pixels()[2] != before:
-            continue  # a die is rising: try again
+        before = still_frame(page)
         cdp_key(page, "keyDown", key)
         time.sleep(0.1)
-        pressed = page.pixels()[2]
+        pressed = page.frame()
         for _ in range(4):
             cdp_key(page, "keyDown", key, repeat=True)
         time.sleep(0.15)
-        held = page.pixels()[2]
+        held = page.frame()
         time.sleep(0.15)
-        still = page.pixels()[2] == held
+        still = page.frame() == held
         cdp_key(page, "keyUp", key)
         if pressed == before or not still:
             continue  # blocked that way, or a die began to rise
@@ -211,11 +231,32 @@ def check_held_arrow_moves_once(page):
         cdp_key(page, "keyDown", key)
         cdp_key(page, "keyUp", key)
         time.sleep(0.15)
-        if page.pixels()[2] != held:
+        if page.frame() != held:
             check(page.js("return [window.scrollX, window.scrollY]") == [0, 0],
                   "the repeats scrolled the page")
             return
     raise Failure("no arrow could show that a held key moves once")
+
+
+def visible(page, selector):
+    """Whether the element is shown, inside the viewport, and on top at its centre."""
+    return page.js("""
+        const e = document.querySelector(arguments[0]);
+        const r = e.getBoundingClientRect();
+        if (e.offsetParent === null || r.width === 0) return false;
+        const inside = r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+        return inside && document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === e;
+    """, selector)
+
+
+def check_touch_controls_on_asking(page):
+    check(not visible(page, "#controls"), "touch controls shown on the desktop")
+    page.driver.find_element(By.ID, "show-touch").click()
+    check(page.js("return document.getElementById('controls').offsetParent !== null"),
+          "the toggle does not show the touch controls")
+    page.driver.find_element(By.ID, "show-touch").click()
+    check(not visible(page, "#controls"), "the toggle does not hide the touch controls")
+    page.js("document.getElementById('screen').focus()")
 
 
 def check_click_focuses(page):
@@ -253,27 +294,158 @@ def check_quit(page):
     check(page.title() == title, "the caption still changes after the end")
 
 
+PHONE = (390, 844, 3.0)
+DIRECTIONS = ("Right", "Down", "Left", "Up")
+
+
+def check_phone_layout(page):
+    width = page.js("return innerWidth")
+    check(width == PHONE[0], "the page is %d px wide, not the phone's %d" % (width, PHONE[0]))
+    check(page.js("return document.documentElement.scrollWidth") <= width, "the page scrolls sideways")
+    box = page.js("return document.getElementById('screen').getBoundingClientRect().toJSON()")
+    check(box["left"] == 0 and abs(box["width"] - width) < 1,
+          "the board is not the phone's full width: %s" % box)
+    check(page.js("return getComputedStyle(document.getElementById('play')).touchAction") == "none",
+          "the play area can be panned or zoomed")
+    for label in DIRECTIONS + ("New game",):
+        selector = "#controls [aria-label='%s']" % label if label in DIRECTIONS else "#new-game"
+        check(visible(page, selector), label + " control not visible")
+        size = page.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                       "return [r.width, r.height]", selector)
+        check(min(size) >= 48, "%s control is only %sx%s px" % (label, size[0], size[1]))
+
+
+KEY_RECORDER_JS = """
+window.sentKeys = [];
+for (const type of ['keydown', 'keyup']) {
+    window.addEventListener(type, e => {
+        if (e.target.id === 'screen') window.sentKeys.push(type + ' ' + e.keyCode);
+    }, true);
+}
+"""
+
+
+def sent_keys(page):
+    """The key events that reached the canvas since the last call."""
+    return page.js("const keys = window.sentKeys; window.sentKeys = []; return keys")
+
+
+def check_touch_play(page):
+    page.js(KEY_RECORDER_JS)
+    # Each control is its key: pressed with the finger down, released with it up.
+    codes = {"Right": 39, "Down": 40, "Left": 37, "Up": 38}
+    for label, code in codes.items():
+        touch_points(page.driver, "touchStart", [centre_of(page.driver, "[aria-label='%s']" % label)])
+        time.sleep(0.3)
+        check(sent_keys(page) == ["keydown %d" % code], label + " held is not one press")
+        touch_points(page.driver, "touchEnd", [])
+        check(sent_keys(page) == ["keyup %d" % code], label + " let go is not a release")
+    tap_element(page.driver, "#new-game")
+    check(sent_keys(page) == ["keydown 78", "keyup 78"], "New game is not N")
+    # A swipe is the arrow of its diagonal; a tap, or a stroke too short, is nothing.
+    x, y = centre_of(page.driver, "#screen")
+    for dx, dy, code in ((40, 40, 39), (-40, 40, 40), (-40, -40, 37), (40, -40, 38),
+                         (30, 5, 39), (0, -30, 38)):
+        touch_stroke(page.driver, x, y, dx, dy)
+        check(sent_keys(page) == ["keydown %d" % code, "keyup %d" % code],
+              "a swipe by (%d, %d) is not key %d" % (dx, dy, code))
+    for dx, dy in ((0, 0), (10, 10), (-15, 12)):
+        touch_stroke(page.driver, x, y, dx, dy)
+        check(sent_keys(page) == [], "a stroke of (%d, %d) pressed a key" % (dx, dy))
+
+    # And they reach the game: a new game's board stands still for its first
+    # seconds, so a change right after a tap is the tap's.
+    tap_element(page.driver, "#new-game")
+    time.sleep(0.2)
+    moves_seen(page, [(label, lambda label=label: tap_element(page.driver, "[aria-label='%s']" % label))
+                      for label in DIRECTIONS], "taps on the direction controls")
+    moves_seen(page, [(dx, lambda dx=dx, dy=dy: touch_stroke(page.driver, x, y, dx, dy))
+                      for dx, dy in ((40, 40), (-40, 40), (-40, -40), (40, -40))],
+               "swipes on the board")
+    wait_for("two seconds of play", lambda: (page.seconds_left() or 180) <= 178)
+    tap_element(page.driver, "#new-game")
+    wait_for("a new game from the control", lambda: FRESH_GAME.match(page.title()), timeout=5)
+    check(page.js("return [window.scrollX, window.scrollY]") == [0, 0], "the page scrolled")
+
+
+GAMEPAD_JS = """
+window.pad = {index: 0, id: 'stub', mapping: 'standard', connected: true,
+              buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+Object.defineProperty(navigator, 'getGamepads', {value: () => [window.pad], configurable: true});
+"""
+
+
+def pad_button(page, index, pressed):
+    page.js("window.pad.buttons[arguments[0]] = {pressed: arguments[1], value: +arguments[1]}",
+            index, pressed)
+    time.sleep(0.1)  # the page reads the pad once a frame
+
+
+def press_pad(page, index):
+    pad_button(page, index, True)
+    pad_button(page, index, False)
+
+
+def check_gamepad(page):
+    page.js(GAMEPAD_JS)
+    sent_keys(page)
+    # The d-pad (buttons 12 to 15: up, down, left, right) is the arrows of the
+    # same names; Start (9) and A (0) are N. Held, a button is one press.
+    for button, code in ((12, 38), (13, 40), (14, 37), (15, 39), (9, 78), (0, 78)):
+        pad_button(page, button, True)
+        time.sleep(0.2)
+        check(sent_keys(page) == ["keydown %d" % code], "pad button %d is not key %d" % (button, code))
+        pad_button(page, button, False)
+        check(sent_keys(page) == ["keyup %d" % code], "pad button %d let go" % button)
+    time.sleep(0.2)
+    moves_seen(page, [(button, lambda button=button: press_pad(page, button))
+                      for button in (12, 15, 13, 14)], "the gamepad's d-pad")
+    wait_for("two seconds of play", lambda: (page.seconds_left() or 180) <= 178)
+    press_pad(page, 9)
+    wait_for("a new game from Start", lambda: FRESH_GAME.match(page.title()), timeout=5)
+
+
+def play_on_desktop(driver, url):
+    driver.get(url)
+    page = Page(driver)
+    check_start(page)
+    check_picture(page)
+    check_arrows(page)
+    check_held_arrow_moves_once(page)
+    check_click_focuses(page)
+    check_touch_controls_on_asking(page)
+    check_probe_and_new_games(page)
+    check_quit(page)
+    return page
+
+
+def play_on_phone(driver, url):
+    driver.get(url)
+    page = Page(driver)
+    wait_for("the game's caption", lambda: GAME_TITLE.match(page.title()), timeout=30)
+    check_phone_layout(page)
+    check_touch_play(page)
+    check_gamepad(page)
+    return page
+
+
 def main():
-    folder = sys.argv[1]
+    folder, device = sys.argv[1], sys.argv[2]
     for name in ("index.html", "pipstorm.js", "pipstorm.wasm"):
         check(os.path.isfile(os.path.join(folder, name)), "no %s in %s: run make web" % (name, folder))
     server, port = serve(folder)
     profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
     driver = None
     try:
-        driver = start_chromium(profile, "--window-size=900,700")
-        driver.get("http://127.0.0.1:%d/" % port)
-        page = Page(driver)
-        check_start(page)
-        check_picture(page)
-        check_arrows(page)
-        check_held_arrow_moves_once(page)
-        check_click_focuses(page)
-        check_probe_and_new_games(page)
-        check_quit(page)
+        if device == "phone":
+            driver = start_chromium(profile, phone=PHONE)
+            page = play_on_phone(driver, "http://127.0.0.1:%d/" % port)
+        else:
+            driver = start_chromium(profile, "--window-size=900,700")
+            page = play_on_desktop(driver, "http://127.0.0.1:%d/" % port)
         errors = [e for e in page.read_console() if e["level"] == "SEVERE"]
         check(not errors, "errors in the console: %s" % errors)
-        print("browser test passed:", page.log().strip().splitlines()[-1])
+        print("browser test passed on the %s: %s" % (device, page.title()))
     finally:
         if driver is not None:
             driver.quit()
