@@ -4,7 +4,7 @@
 // One rand for both builds of the frame-hash tool, in place of the C
 // library's: glibc's and Emscripten's give other numbers for the same seed,
 // and the tool compares the game, not the two libraries. Deliberately without
-// <cstdlib>, whose declarations differ in their exception specification.
+// <cstdlib>: the two libraries declare these with and without noexcept.
 
 namespace {
 
