@@ -3,24 +3,10 @@
 
 #include "app/frame.h"
 
+#include "app/caption.h"
+#include "app/frame_step.h"
+#include "app/owned_text.h"
 #include "app/video.h"
-#include "dice/board.h"
-#include "dice/clock.h"
-#include "dice/game_step.h"
-#include "dice/wrap_math.h"
-#include "render/image_view.h"
-#include "render/scene.h"
-
-namespace {
-
-// Each number's text lives only until it has been appended.
-void appendNumber(OwnedText& caption, std::int32_t value) {
-    OwnedText number;
-    number.fromInt(value);
-    caption.append(number.chars());
-}
-
-} // namespace
 
 bool lockIfNeeded(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(surface)) {
@@ -35,24 +21,6 @@ void unlockIfNeeded(SDL_Surface* surface) {
     }
 }
 
-// The first frame sets up the sheet and starts the first game before the
-// rules take their first step.
-void stepWithSetUp() {
-    if (sheetView.width == 0) {
-        bindSheet();
-        buildMask();
-        startFirstGame();
-    }
-    stepGame();
-}
-
-void drawFrameInto(std::uint16_t* pixels, std::int32_t width, std::int32_t height,
-                   std::int32_t pitch) {
-    bindView(screenView, pixels, width, height, pitch);
-    screenView.fill(0);
-    drawScene();
-}
-
 void drawFrame() {
     // The pitch from the surface's own, so padded rows are stepped over correctly.
     drawFrameInto(static_cast<std::uint16_t*>(videoSurface->pixels), videoSurface->w,
@@ -63,22 +31,6 @@ void drawFrame() {
 void stepFrame() {
     stepWithSetUp();
     drawFrame();
-}
-
-void buildCaption(OwnedText& caption) {
-    const std::int32_t remainingMs = wrapSub(wrapAdd(gameStart, GAME_LENGTH_MS), gameNow);
-    const std::int32_t secondsLeft = remainingMs / 1000;
-    const std::int32_t minutes = secondsLeft / 60;
-    if (secondsLeft == 0) {
-        caption = "Game Over - N for New Game";
-        return;
-    }
-    caption = "Pipstorm - Score: ";
-    appendNumber(caption, score);
-    caption.append(" - Time: ");
-    appendNumber(caption, minutes);
-    caption.append(":");
-    appendNumber(caption, secondsLeft % 60);
 }
 
 void setCaption() {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/frame.h"
+#include "app/frame_step.h"
 #include "app/video.h"
 #include "render/image_view.h"
 #include "render/rgba_expand.h"

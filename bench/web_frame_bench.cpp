@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/frame_step.h"
 #include "app/video.h"
 #include "app/web_frame.h"
 #include "bench/busy_board.h"

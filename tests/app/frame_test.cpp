@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/caption.h"
+#include "app/owned_text.h"
 #include "app/video.h"
 #include "dice/board.h"
 #include "dice/clock.h"

@@ -14,7 +14,9 @@
 
 #include <SDL.h>
 
+#include "app/caption.h"
 #include "app/frame.h"
+#include "app/frame_step.h"
 #include "app/main_loop.h"
 #include "app/owned_text.h"
 #include "app/web_frame.h"

@@ -1,0 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "app/owned_text.h"
+
+// The window caption for the state the last step left: the score and the time
+// left, or the game-over text during the last second and after the end.
+void buildCaption(OwnedText& caption);

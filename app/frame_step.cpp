@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
+#include "app/frame_step.h"
+
+#include "dice/game_step.h"
+#include "render/image_view.h"
+#include "render/scene.h"
+
+// The first frame sets up the sheet and starts the first game before the
+// rules take their first step.
+void stepWithSetUp() {
+    if (sheetView.width == 0) {
+        bindSheet();
+        buildMask();
+        startFirstGame();
+    }
+    stepGame();
+}
+
+void drawFrameInto(std::uint16_t* pixels, std::int32_t width, std::int32_t height,
+                   std::int32_t pitch) {
+    bindView(screenView, pixels, width, height, pitch);
+    screenView.fill(0);
+    drawScene();
+}
