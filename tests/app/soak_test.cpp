@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <random>
 #include <set>
 #include <sstream>
@@ -21,6 +20,7 @@
 #include "dice/wrap_math.h"
 #include "render/image_view.h"
 #include "tests/support/board_checks.h"
+#include "tests/support/caption_reader.h"
 #include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
 
@@ -58,60 +58,6 @@ struct EventStart {
     std::int32_t score = 0;
     bool timeUp = false;
 };
-
-// The caption read back from SDL: the time left in seconds, or -1 for game over.
-struct Caption {
-    bool wellFormed = false;
-    std::int32_t score = 0;
-    std::int32_t secondsLeft = -1;
-};
-
-// A decimal number as "%d" writes a non-negative one: digits, no sign, no
-// leading zero. Advances pos past it.
-bool readNumber(const std::string& text, std::size_t& pos, std::int32_t& value) {
-    const std::size_t start = pos;
-    std::int64_t n = 0;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < 10) {
-        n = n * 10 + (text[pos] - '0');
-        ++pos;
-    }
-    if (pos == start || (text[start] == '0' && pos - start > 1) ||
-        n > std::numeric_limits<std::int32_t>::max()) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(n);
-    return true;
-}
-
-bool readText(const std::string& text, std::size_t& pos, const char* expected) {
-    const std::string want = expected;
-    if (text.compare(pos, want.size(), want) != 0) {
-        return false;
-    }
-    pos += want.size();
-    return true;
-}
-
-// "Pipstorm - Score: S - Time: M:S" with the time left between 0:1 and 3:0, or
-// "Game Over - N for New Game".
-Caption parseCaption(const std::string& text) {
-    Caption c;
-    if (text == "Game Over - N for New Game") {
-        c.wellFormed = true;
-        return c;
-    }
-    std::size_t pos = 0;
-    std::int32_t minutes = 0;
-    std::int32_t seconds = 0;
-    if (!readText(text, pos, "Pipstorm - Score: ") || !readNumber(text, pos, c.score) ||
-        !readText(text, pos, " - Time: ") || !readNumber(text, pos, minutes) ||
-        !readText(text, pos, ":") || !readNumber(text, pos, seconds) || pos != text.size()) {
-        return c;
-    }
-    c.secondsLeft = minutes * 60 + seconds;
-    c.wellFormed = minutes <= 3 && seconds <= 59 && c.secondsLeft >= 1 && c.secondsLeft <= 180;
-    return c;
-}
 
 // Random play through the real main loop: the event feed's hooks plan the
 // events of every drain, set the clock for every frame, and check every event
@@ -326,15 +272,15 @@ void Soak::checkFrame() {
         return;
     }
     const std::string text = currentCaption();
-    const Caption caption = parseCaption(text);
-    if (!caption.wellFormed) {
+    const Caption caption = readCaption(text);
+    if (!caption.isPlausible()) {
         fail("caption \"" + text + "\"");
         return;
     }
-    if (caption.secondsLeft >= 0 && caption.score != score) {
+    if (caption.secondsLeft() >= 0 && caption.score != score) {
         fail("caption \"" + text + "\" shows another score than " + std::to_string(score));
     }
-    if (isTimeUp() && caption.secondsLeft >= 0) {
+    if (isTimeUp() && caption.secondsLeft() >= 0) {
         fail("time up, but the caption is \"" + text + "\"");
     }
 
@@ -351,8 +297,8 @@ void Soak::checkFrame() {
     if (score < lastScore_) {
         fail("the score fell from " + std::to_string(lastScore_) + " to " + std::to_string(score));
     }
-    if (caption.secondsLeft > lastSecondsLeft_ ||
-        (lastSecondsLeft_ == -1 && caption.secondsLeft != -1)) {
+    if (caption.secondsLeft() > lastSecondsLeft_ ||
+        (lastSecondsLeft_ == -1 && caption.secondsLeft() != -1)) {
         fail("the time left went up to \"" + text + "\"");
     }
     if (wasTimeUp_ && diceCount > diceAtTimeUp_) {
@@ -371,7 +317,7 @@ void Soak::checkFrame() {
         --lingerFrames_;
     }
     lastScore_ = score;
-    lastSecondsLeft_ = caption.secondsLeft;
+    lastSecondsLeft_ = caption.secondsLeft();
 }
 
 // A third of the games are restarted in mid-game; the rest run out of time

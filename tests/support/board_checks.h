@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-// The board's invariants between any two operations: at most 45 dice, each
-// live die on the board and on its own grid cell with a valid state and the
-// faces of a real die, every grid entry a live die on that cell (so the live
-// dice fill the first diceCount slots), and the player on the board.
+// The board's invariants (board_invariants.h) as a GoogleTest assertion that
+// names the first one broken.
 ::testing::AssertionResult boardIsSound();
