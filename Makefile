@@ -5,7 +5,7 @@
 #   make play   install what is missing, build the game and start it
 #   make test   install what the tests need, build them twice with g++ (plain
 #               and under ASan + UBSan) and run both, then build and run the
-#               unit tests with clang
+#               unit tests with clang, and the fuzz target over its seeds
 #   make build  build the release game only: build/release/pipstorm
 #   make sprites  build the sprite tool and redraw docs/sprites.png and
 #               docs/scene.png from the built-in art
@@ -19,9 +19,13 @@
 #   make web    build the web edition with Emscripten into build/web/
 #   make play-web  build it and serve build/web/ on 127.0.0.1 (PORT=, or a
 #               free port); open the address it prints
+#   make fuzz   build the fuzz target (clang, libFuzzer) and fuzz the game for
+#               FUZZ_SECONDS (60) on every core; the corpus grows in
+#               build/fuzz/corpus, failing inputs land in build/fuzz
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
 # Keep the nested builds quiet about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
@@ -32,7 +36,7 @@ OWNER := $(shell stat -c %u:%g .)
 AS_OWNER := $(if $(filter 0,$(shell id -u)),$(if $(filter 0:%,$(OWNER)),,setpriv --reuid=$(firstword $(subst :, ,$(OWNER))) --regid=$(lastword $(subst :, ,$(OWNER))) --clear-groups))
 MANIFEST := build/release/install_manifest.txt
 
-.PHONY: play build test sprites bench install uninstall package web play-web clean
+.PHONY: play build test sprites bench fuzz install uninstall package web play-web clean
 
 build:
 	@scripts/install-deps.sh build
@@ -55,6 +59,9 @@ test:
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang -j $(JOBS)
 	@ctest --preset clang -j $(JOBS)
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@ctest --preset fuzz
 
 sprites:
 	@scripts/install-deps.sh build
@@ -96,6 +103,12 @@ web:
 
 play-web: web
 	@scripts/play-web.sh build/web
+
+fuzz:
+	@scripts/install-deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@fuzz/run.sh fuzz build/fuzz/fuzz/pipstorm_fuzz build/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf build

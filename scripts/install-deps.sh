@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/install-deps.sh build|test|bench|package|web ...
+# Usage: scripts/install-deps.sh build|test|bench|package|web|fuzz ...
 # Safe to run again and again: with nothing missing it prints nothing and exits 0.
 # It never removes a package: what is here already counts, from whichever
 # package or source it came (see present), and apt-get runs with --no-remove.
@@ -17,14 +17,15 @@ packages_for() {
         "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
         "dpkg-dev file desktop-file-utils man-db" \
         "libbenchmark-dev libpng-dev" \
-        "clang lintian reuse appstream" \
+        "clang libclang-rt-14-dev lintian reuse appstream" \
         "emscripten python3 chromium chromium-driver python3-selenium" ;;
     bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" \
         "emscripten python3 chromium chromium-driver python3-selenium" ;;
+    fuzz) echo "cmake make clang libclang-rt-14-dev" ;;
     package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev file desktop-file-utils man-db" ;;
     web) echo "cmake make emscripten python3" ;;
     *)
-        echo "install-deps: unknown task '$1' (build, test, bench, package or web)" >&2
+        echo "install-deps: unknown task '$1' (build, test, bench, package, web or fuzz)" >&2
         exit 2
         ;;
     esac
@@ -40,8 +41,9 @@ substitutes() {
 
 # What a package brings, to look for where there is no package database or the
 # package is not installed: "pc:MODULE", a pkg-config module, "cmd:NAME", a
-# command on the PATH, or "py:MODULE", a module of Debian's own python3. A
-# package not listed brings the command of its name.
+# command on the PATH, "py:MODULE", a module of Debian's own python3, or
+# "rt:NAME", a runtime library that clang 14 finds. A package not listed brings
+# the command of its name.
 brings() {
     case "$1" in
     libsdl1.2-compat-dev | libsdl1.2-dev) echo pc:sdl ;;
@@ -56,6 +58,7 @@ brings() {
     desktop-file-utils) echo cmd:desktop-file-validate ;;
     man-db) echo cmd:man ;;
     clang) echo cmd:clang++-14 ;;
+    libclang-rt-14-dev) echo rt:fuzzer ;;
     appstream) echo cmd:appstreamcli ;;
     emscripten) echo cmd:emcc ;;
     chromium-driver) echo cmd:chromedriver ;;
@@ -79,6 +82,10 @@ present() {
         pc:*) command -v pkg-config >/dev/null 2>&1 && pkg-config --exists "${what#pc:}" && return 0 ;;
         cmd:*) command -v "${what#cmd:}" >/dev/null 2>&1 && return 0 ;;
         py:*) [ -x /usr/bin/python3 ] && /usr/bin/python3 -c "import ${what#py:}" 2>/dev/null && return 0 ;;
+        rt:*)
+            command -v clang++-14 >/dev/null 2>&1 &&
+                [ -e "$(clang++-14 -print-file-name="libclang_rt.${what#rt:}-$(uname -m).a")" ] && return 0
+            ;;
         esac
     done
     return 1
