@@ -13,17 +13,16 @@ set -euo pipefail
 packages_for() {
     case "$1" in
     build) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev" ;;
-    test) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev googletest libgtest-dev libgmock-dev" \
-        "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
-        "dpkg-dev file desktop-file-utils man-db" \
-        "libbenchmark-dev libpng-dev" \
-        "clang libclang-rt-14-dev lintian reuse appstream" \
-        "emscripten python3 chromium chromium-driver python3-selenium" ;;
-    bench) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev libbenchmark-dev" \
-        "emscripten python3 chromium chromium-driver python3-selenium" ;;
-    fuzz) echo "cmake make clang libclang-rt-14-dev" ;;
-    package) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev dpkg-dev file desktop-file-utils man-db" ;;
     web) echo "cmake make emscripten python3" ;;
+    fuzz) echo "cmake make clang libclang-rt-14-dev" ;;
+    package) echo "$(packages_for build) dpkg-dev file desktop-file-utils man-db" ;;
+    # The web edition's frame is measured in headless Chromium.
+    bench) echo "$(packages_for build) libbenchmark-dev $(packages_for web)" \
+        "chromium chromium-driver python3-selenium" ;;
+    test) echo "$(packages_for package) $(packages_for bench) $(packages_for fuzz)" \
+        "googletest libgtest-dev libgmock-dev libpng-dev" \
+        "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
+        "lintian reuse appstream" ;;
     *)
         echo "install-deps: unknown task '$1' (build, test, bench, package, web or fuzz)" >&2
         exit 2
