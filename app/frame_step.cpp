@@ -18,9 +18,8 @@ void stepWithSetUp() {
     stepGame();
 }
 
-void drawFrameInto(std::uint16_t* pixels, std::int32_t width, std::int32_t height,
-                   std::int32_t pitch) {
-    bindView(screenView, pixels, width, height, pitch);
+void drawFrameInto(const FramePixels& target) {
+    bindView(screenView, target.pixels, target.width, target.height, target.pitch);
     screenView.fill(0);
     drawScene();
 }

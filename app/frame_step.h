@@ -8,9 +8,15 @@
 // The parts of a frame that need no SDL; the front end around them locks,
 // presents and sets the caption.
 
+// Where one frame's 16-bit RGB565 pixels go.
+struct FramePixels {
+    std::uint16_t* pixels = nullptr; // null: this frame draws nothing
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t pitch = 0; // in pixels, not bytes
+};
+
 // The rules' step of one frame, after the sheet and the first game on the very first.
 void stepWithSetUp();
-// Binds screenView to 16-bit pixels (pitch in pixels), clears them and draws
-// the scene.
-void drawFrameInto(std::uint16_t* pixels, std::int32_t width, std::int32_t height,
-                   std::int32_t pitch);
+// Binds screenView to the pixels, clears them and draws the scene.
+void drawFrameInto(const FramePixels& target);

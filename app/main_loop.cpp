@@ -5,7 +5,9 @@
 
 #include <sstream>
 
-#include "app/frame.h"
+#include <SDL.h>
+
+#include "app/desktop_frame.h"
 #include "app/output.h"
 #include "dice/board.h"
 #include "dice/clock.h"
@@ -98,13 +100,13 @@ void handleEvent(const SDL_Event& event, LoopState& loop) {
     }
 }
 
-void runLoopPass(LoopState& loop, void (*frame)()) {
+void runLoopPass(LoopState& loop, const FrameTarget& target) {
     // Drain to the end even after a quit: keys behind it still act.
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         handleEvent(event, loop);
     }
-    frame();
+    runFrame(target);
     loop.frameCount = wrapAdd(loop.frameCount, 1);
 }
 
@@ -121,7 +123,7 @@ void runMainLoop() {
     LoopState loop;
     loop.loopStart = clockNowMs();
     do {
-        runLoopPass(loop, runFrame);
+        runLoopPass(loop, DESKTOP_FRAME);
     } while (!loop.quitRequested);
     reportLoopRate(loop);
 }

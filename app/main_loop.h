@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-#include <SDL.h>
+#include "app/frame.h"
+
+union SDL_Event; // SDL's; only the loop's own file needs its fields
 
 // The F key's frame-rate probe: the ticks and the frame count at the press,
 // both -1 while no measurement is running.
@@ -24,8 +26,8 @@ struct LoopState {
 void handleEvent(const SDL_Event& event, LoopState& loop);
 
 // One pass of the loop: drains every event, then runs and counts one frame.
-// Both front ends run their loops from it, each with its own frame.
-void runLoopPass(LoopState& loop, void (*frame)());
+// Both front ends run their loops from it, each with its own frame target.
+void runLoopPass(LoopState& loop, const FrameTarget& target);
 // Writes the "fps=" line: the frames counted since loopStart.
 void reportLoopRate(const LoopState& loop);
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <SDL.h>
+
 #include "app/output.h"
 #include "render/window_size.h"
 

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include <SDL.h>
+struct SDL_Surface; // SDL's; files that use its fields include <SDL.h>
 
 // The window surface, set once by initVideo. SDL owns it; SDL_Quit frees it.
 extern SDL_Surface* videoSurface;

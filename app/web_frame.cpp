@@ -8,8 +8,6 @@
 
 #include <SDL.h>
 
-#include "app/frame.h"
-#include "app/frame_step.h"
 #include "app/video.h"
 #include "render/image_view.h"
 #include "render/rgba_expand.h"
@@ -19,10 +17,16 @@ namespace {
 
 std::array<std::uint16_t, static_cast<std::size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT> webScreen{};
 
+void presentWebScreen() {
+    if (widenOntoCanvas()) {
+        showCanvas();
+    }
+}
+
 } // namespace
 
-void drawWebFrame() {
-    drawFrameInto(webScreen.data(), WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH);
+FramePixels webScreenPixels() {
+    return {webScreen.data(), WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH};
 }
 
 // The surface has pixels only while locked; unlocking copies them to the
@@ -41,15 +45,4 @@ void showCanvas() {
     SDL_Flip(videoSurface);
 }
 
-void presentWebFrame() {
-    if (widenOntoCanvas()) {
-        showCanvas();
-    }
-}
-
-void runWebFrame() {
-    stepWithSetUp();
-    drawWebFrame();
-    setCaption();
-    presentWebFrame();
-}
+const FrameTarget WEB_FRAME{webScreenPixels, presentWebScreen};

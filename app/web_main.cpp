@@ -24,7 +24,7 @@ namespace {
 LoopState loop;
 
 void runPass() {
-    runLoopPass(loop, runWebFrame);
+    runLoopPass(loop, WEB_FRAME);
     if (!loop.quitRequested) {
         return;
     }

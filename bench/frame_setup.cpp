@@ -3,11 +3,11 @@
 
 #include "bench/frame_setup.h"
 
-#include "app/frame.h"
-#include "dice/game_step.h"
+#include "app/desktop_frame.h"
 #include "app/video.h"
 #include "dice/board.h"
 #include "dice/clock.h"
+#include "dice/game_step.h"
 
 void resetFrameTimers() {
     lastTick = gameNow;
@@ -16,11 +16,16 @@ void resetFrameTimers() {
     spawnTimer = 0;
 }
 
+void stepAndDrawFrame() {
+    stepWithSetUp();
+    drawFrameInto(windowPixels());
+}
+
 void setUpGameFrame(SDL_Surface* surface, BoardSnapshot& board) {
     videoSurface = surface;
-    stepFrame(); // the first frame: sheet, mask and a game
+    stepAndDrawFrame(); // the first frame: sheet, mask and a game
     buildBusyBoard();
     resetFrameTimers();
     board.save();
-    drawFrame(); // screenView bound and the busy board drawn
+    drawFrameInto(windowPixels()); // screenView bound and the busy board drawn
 }

@@ -12,6 +12,10 @@
 // at rest, saved in `board`. Needs the fake clock.
 void setUpGameFrame(SDL_Surface* surface, BoardSnapshot& board);
 
+// The game step and drawing of one frame into the window surface, as the
+// desktop's frame does between its lock and its caption.
+void stepAndDrawFrame();
+
 // The frame timers at rest for the board as it stands: nothing is due to spawn
 // for the next second of game time.
 void resetFrameTimers();

@@ -100,7 +100,7 @@ void BM_StepFrame(benchmark::State& state) {
             resetFrameTimers();
         }
         ++fakeClockMs;
-        stepFrame();
+        stepAndDrawFrame();
         benchmark::ClobberMemory();
     }
     // The scene benchmarks draw the board as it was built.
@@ -113,7 +113,7 @@ void BM_StepFrame(benchmark::State& state) {
 // screen, then widened into canvas pixels.
 void BM_WebFrame(benchmark::State& state) {
     for (auto _ : state) {
-        drawWebFrame();
+        drawFrameInto(webScreenPixels());
         expandToRgba(screenView, canvasPixels.data(), WINDOW_WIDTH);
         benchmark::ClobberMemory();
     }
@@ -269,8 +269,8 @@ void writeReport(const std::string& path, PairingReporter& reporter,
         {"BM_SceneSdl", "SDL's usual way: `SDL_FillRect`, `SDL_BlitSurface` from the keyed sheet"},
         {"BM_SceneSdlBest", "SDL's best: `memset`, one RLE surface per sprite"},
         {"BM_SceneFloor", "the floor: `memset` and `memcpy` of the stored pixels"},
-        {"BM_StepFrame", "one whole `stepFrame` (game step and drawing)"},
-        {"BM_WebFrame", "the web frame's drawing: `drawWebFrame` and `expandToRgba`"},
+        {"BM_StepFrame", "one frame's game step and drawing (`stepAndDrawFrame`)"},
+        {"BM_WebFrame", "the web frame's drawing into its own screen and `expandToRgba`"},
         {"BM_ExpandToRgba", "`expandToRgba` alone: 340 x 200 pixels to RGBA"},
     };
     for (const auto& [name, what] : rows) {

@@ -13,7 +13,6 @@
 #include <emscripten.h>
 #include <vector>
 
-#include "app/frame.h"
 #include "app/frame_step.h"
 #include "app/video.h"
 #include "app/web_frame.h"
@@ -42,7 +41,7 @@ double medianOf(std::vector<double> v) {
 void pass() {
     // emscripten_get_now is performance.now(), in milliseconds.
     const double t0 = emscripten_get_now();
-    drawWebFrame();
+    drawFrameInto(webScreenPixels());
     const double t1 = emscripten_get_now();
     const bool locked = widenOntoCanvas();
     const double t2 = emscripten_get_now();

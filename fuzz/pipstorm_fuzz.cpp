@@ -387,7 +387,7 @@ class Run {
             pixels.reset(new std::uint16_t[count]);
         }
         std::memset(pixels.get(), MARK_BYTE, count * sizeof(std::uint16_t));
-        drawFrameInto(pixels.get(), WINDOW_WIDTH, WINDOW_HEIGHT, pitch);
+        drawFrameInto({pixels.get(), WINDOW_WIDTH, WINDOW_HEIGHT, pitch});
         screenView.release();
         return pixels.get();
     }

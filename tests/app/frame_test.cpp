@@ -1,8 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/frame.h"
-
 #include <algorithm>
 #include <dlfcn.h>
 #include <string>
@@ -11,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/caption.h"
+#include "app/desktop_frame.h"
 #include "app/owned_text.h"
 #include "app/video.h"
 #include "dice/board.h"
@@ -78,7 +77,7 @@ class FrameTest : public ::testing::Test {
         ASSERT_TRUE(initVideo()) << SDL_GetError();
         if (sheetView.width == 0) {
             fakeClockMs = 1234;
-            runFrame();
+            runFrame(DESKTOP_FRAME);
             firstFrame = {true, 1234, lastTick, diceCount, gameStart};
         }
         clearBoardAt(10000);
@@ -87,7 +86,7 @@ class FrameTest : public ::testing::Test {
 
     static void frameAt(std::uint32_t clockMs) {
         fakeClockMs = clockMs;
-        runFrame();
+        runFrame(DESKTOP_FRAME);
     }
 };
 
@@ -194,7 +193,8 @@ TEST_F(FrameTest, ScreenViewTakesItsPitchFromTheSurface) {
     auto* pixels = static_cast<std::uint16_t*>(padded->pixels);
     pixels[339] = 0xABCD; // the padding of row 0
     videoSurface = padded;
-    stepFrame();
+    stepWithSetUp();
+    drawFrameInto(windowPixels());
     videoSurface = window;
     EXPECT_EQ(screenView.pitch, 340);
     EXPECT_EQ(screenView.width, 339);

@@ -11,7 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/frame.h"
+#include "app/desktop_frame.h"
 #include "app/video.h"
 #include "dice/board.h"
 #include "dice/clock.h"
@@ -33,7 +33,7 @@ class MainLoopTest : public ::testing::Test {
         fpsProbeStart = -1;
         fpsProbeFrames = -1;
         if (sheetView.width == 0) {
-            runFrame();
+            runFrame(DESKTOP_FRAME);
         }
         clearBoard();
         playerCell.set(3, 3);

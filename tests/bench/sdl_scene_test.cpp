@@ -10,7 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/frame.h"
+#include "app/desktop_frame.h"
 #include "bench/frame_setup.h"
 #include "bench/scene_plan.h"
 #include "dice/board.h"
@@ -77,12 +77,12 @@ TEST_F(BenchSceneTest, SdlWaysDrawExactlyOurImage) {
 TEST_F(BenchSceneTest, ASecondOfFramesKeepsTheBoardFull) {
     for (std::int32_t frame = 0; frame < 1000; ++frame) {
         ++fakeClockMs;
-        stepFrame();
+        stepAndDrawFrame();
         ASSERT_EQ(diceCount, MAX_LIVE_DICE) << "frame " << frame;
     }
     board.restore();
     resetFrameTimers();
-    drawFrame();
+    drawFrameInto(windowPixels());
     EXPECT_EQ(packedPixels(surface), ours) << "the snapshot puts the board back";
 }
 

@@ -97,7 +97,7 @@ int main() {
     for (std::int32_t i = 0; i < FRAMES; ++i) {
         playKeys(loop, i, walk);
         stepWithSetUp();
-        drawWebFrame();
+        drawFrameInto(webScreenPixels());
         expandToRgba(screenView, canvas.data(), WINDOW_WIDTH);
         ++loop.frameCount;
         if (i % REPORT_EVERY == 0 || loop.quitRequested) {
