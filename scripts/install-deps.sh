@@ -22,7 +22,7 @@ packages_for() {
     test) echo "$(packages_for package) $(packages_for bench) $(packages_for fuzz)" \
         "googletest libgtest-dev libgmock-dev libpng-dev" \
         "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
-        "lintian reuse appstream" ;;
+        "lintian reuse appstream npm" ;;
     *)
         echo "install-deps: unknown task '$1' (build, test, bench, package, web or fuzz)" >&2
         exit 2

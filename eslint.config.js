@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
+// ESLint for the page's own modules and the scripts that check it. Emscripten's
+// glue (web/page_calls.js, and the generated pipstorm.js) is not ours to lint.
+
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+  {ignores: ['build/', 'node_modules/', 'web/page_calls.js']},
+  js.configs.recommended,
+  {
+    files: ['web/**/*.js'],
+    languageOptions: {sourceType: 'module', globals: globals.browser},
+  },
+  {
+    files: ['eslint.config.js'],
+    languageOptions: {sourceType: 'module', globals: globals.node},
+  },
+  {
+    rules: {
+      'indent': ['error', 2, {SwitchCase: 1}],
+      'curly': 'error',
+      'eqeqeq': 'error',
+      'no-var': 'error',
+      'prefer-const': 'error',
+      // What a strict Content-Security-Policy refuses anyway.
+      'no-eval': 'error',
+      'no-implied-eval': 'error',
+      'no-new-func': 'error',
+      'no-implicit-globals': 'error',
+      'no-shadow': 'error',
+    },
+  },
+];

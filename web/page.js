@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
+// Start-up: the page's controls, then the game itself (pipstorm.js and its .wasm).
+
+import {keepBoardFitted} from './fit.js';
+import {watchGamepads} from './gamepad.js';
+import {endInput, filterKeys} from './keys.js';
+import {print, printError} from './log.js';
+import {setUpTouch} from './touch.js';
+
+const canvas = document.getElementById('screen');
+const caption = document.getElementById('caption');
+
+// SDL sets document.title from the game's caption every frame; show it large.
+function mirrorCaption() {
+  new MutationObserver(() => {
+    if (caption.textContent !== document.title) {
+      caption.textContent = document.title;
+    }
+  }).observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
+}
+
+function gameEnded() {
+  endInput();
+  document.getElementById('ended').hidden = false;
+}
+
+function loadGame() {
+  // Read by pipstorm.js as it loads: Emscripten's one global.
+  window.Module = {
+    canvas: canvas,
+    keyboardListeningElement: canvas,
+    print: print,
+    printErr: printError,
+    onGameEnded: gameEnded,
+  };
+  const script = document.createElement('script');
+  script.src = 'pipstorm.js';
+  document.body.append(script);
+}
+
+keepBoardFitted();
+setUpTouch();
+mirrorCaption();
+filterKeys();
+watchGamepads();
+document.getElementById('reload').addEventListener('click', () => location.reload());
+loadGame();
