@@ -4,10 +4,12 @@
 // ESLint for the page's own modules and the scripts that check it. Emscripten's
 // glue (web/page_calls.js, and the generated pipstorm.js) is not ours to lint.
 
-import js from '@eslint/js';
-import globals from 'globals';
+// CommonJS, so that the checkout's package.json leaves every other script
+// node runs here (the build's tools among them) as it finds it.
+const js = require('@eslint/js');
+const globals = require('globals');
 
-export default [
+module.exports = [
   {ignores: ['build/', 'node_modules/', 'web/page_calls.js']},
   js.configs.recommended,
   {
@@ -16,7 +18,7 @@ export default [
   },
   {
     files: ['eslint.config.js'],
-    languageOptions: {sourceType: 'module', globals: globals.node},
+    languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },
   {
     rules: {
