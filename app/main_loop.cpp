@@ -19,6 +19,13 @@ std::int32_t fpsProbeFrames = -1;
 
 namespace {
 
+// The ticks are SDL's unsigned 32-bit count, read here as signed: the time
+// since `startMs` is their unsigned difference, so a span past 2^31 ms, or
+// across the count's wrap after 2^32 ms, still measures forwards.
+std::uint32_t msSince(std::int32_t startMs) {
+    return static_cast<std::uint32_t>(clockNowMs()) - static_cast<std::uint32_t>(startMs);
+}
+
 void startProbe(const LoopState& loop) {
     if (fpsProbeStart == -1) {
         fpsProbeStart = clockNowMs();
@@ -32,7 +39,7 @@ void reportProbe(const LoopState& loop) {
     if (fpsProbeStart == -1) {
         return;
     }
-    const std::int32_t elapsedMs = wrapSub(clockNowMs(), fpsProbeStart);
+    const std::uint32_t elapsedMs = msSince(fpsProbeStart);
     const std::int32_t frames = wrapSub(loop.frameCount, fpsProbeFrames);
     std::ostringstream line;
     line << "FPS = " << frames * 1000.0 / elapsedMs;
@@ -111,7 +118,7 @@ void runLoopPass(LoopState& loop, const FrameTarget& target) {
 }
 
 void reportLoopRate(const LoopState& loop) {
-    const std::int32_t elapsedMs = wrapSub(clockNowMs(), loop.loopStart);
+    const std::uint32_t elapsedMs = msSince(loop.loopStart);
     const auto seconds = static_cast<float>(elapsedMs * 0.001);
     const float rate = static_cast<float>(loop.frameCount) / seconds;
     std::ostringstream line;

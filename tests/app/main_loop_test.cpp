@@ -143,6 +143,41 @@ TEST_F(MainLoopTest, ReleaseOfFWithoutAPressIsIgnored) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// SDL's ticks are an unsigned 32-bit count: whatever the gap between two of
+// them, up to 2^32 - 1 ms and across the count's wrap, both rates measure it
+// forwards and are never negative.
+TEST_F(MainLoopTest, RatesMeasureEveryGapForwards) {
+    const struct {
+        std::uint32_t startMs;
+        std::uint32_t endMs;
+        std::int32_t frames;
+        const char* probeLine;
+        const char* loopLine;
+    } cases[] = {
+        {1000, 1000 + 0x7FFFFFFFu, 128849018, "FPS = 60\n", "fps=60\n"},
+        {1000, 1000 + 0x80000000u, 1000, "FPS = 0.000465661\n", "fps=0.000465661\n"},
+        {1000, 1000 + 0x80000001u, 64424509, "FPS = 30\n", "fps=30\n"},
+        {0xFFFFFE0Cu, 500, 60, "FPS = 60\n", "fps=60\n"}, // 1000 ms across the wrap
+        {0xFFFFFC18u, 0x80000000u + 1000, 128849018, "FPS = 59.9999\n", "fps=59.9999\n"},
+        {5, 4, 2147483647, "FPS = 500\n", "fps=500\n"}, // the longest gap, 2^32 - 1 ms
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.startMs << " ms to " << c.endMs << " ms");
+        LoopState loop;
+        fakeClockMs = c.startMs;
+        loop.loopStart = clockNowMs();
+        handleEvent(keyEvent(SDL_KEYDOWN, SDLK_f), loop);
+        fakeClockMs = c.endMs;
+        loop.frameCount = c.frames;
+        testing::internal::CaptureStdout();
+        handleEvent(keyEvent(SDL_KEYUP, SDLK_f), loop);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.probeLine);
+        testing::internal::CaptureStdout();
+        reportLoopRate(loop);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.loopLine);
+    }
+}
+
 TEST_F(MainLoopTest, EventsBehindAQuitStillActBeforeTheLastFrame) {
     SDL_Event quit = quitEvent();
     SDL_Event right = keyEvent(SDL_KEYDOWN, SDLK_RIGHT);
