@@ -3,7 +3,7 @@
 
 #include "app/main_loop.h"
 
-#include <sstream>
+#include <string>
 
 #include <SDL.h>
 
@@ -41,9 +41,7 @@ void reportProbe(const LoopState& loop) {
     }
     const std::uint32_t elapsedMs = msSince(fpsProbeStart);
     const std::int32_t frames = wrapSub(loop.frameCount, fpsProbeFrames);
-    std::ostringstream line;
-    line << "FPS = " << frames * 1000.0 / elapsedMs;
-    writeLine(line.str());
+    writeLine("FPS = " + decimalText(frames * 1000.0 / elapsedMs));
     fpsProbeStart = -1;
     fpsProbeFrames = -1;
 }
@@ -121,9 +119,7 @@ void reportLoopRate(const LoopState& loop) {
     const std::uint32_t elapsedMs = msSince(loop.loopStart);
     const auto seconds = static_cast<float>(elapsedMs * 0.001);
     const float rate = static_cast<float>(loop.frameCount) / seconds;
-    std::ostringstream line;
-    line << "fps=" << rate;
-    writeLine(line.str());
+    writeLine("fps=" + decimalText(static_cast<double>(rate)));
 }
 
 void runMainLoop() {

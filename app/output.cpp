@@ -12,3 +12,16 @@ void writeLine(const std::string& line) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+// Room for the longest: 20 digits of a 64-bit count, "-1.79769e+308".
+std::string decimalText(std::size_t count) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%zu", count);
+    return text;
+}
+
+std::string decimalText(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", rate);
+    return text;
+}

@@ -3,7 +3,16 @@
 
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Standard output carries whole lines only, each flushed at once.
 void writeLine(const std::string& line);
+
+// Numbers as the output lines have always shown them, a standard stream's
+// default: a count in plain decimal; a rate in %g, six significant digits
+// with trailing zeros dropped, and "inf", "-inf", "nan" or "-nan" where a
+// division by zero leaves one. A float rate is widened first, as a stream
+// widens it.
+std::string decimalText(std::size_t count);
+std::string decimalText(double rate);

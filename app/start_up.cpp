@@ -3,7 +3,7 @@
 #include "app/start_up.h"
 
 #include <cstddef>
-#include <sstream>
+#include <string>
 
 #include <SDL.h>
 
@@ -15,9 +15,7 @@
 namespace {
 
 void writeSize(const char* label, std::size_t bytes) {
-    std::ostringstream line;
-    line << label << bytes;
-    writeLine(line.str());
+    writeLine(std::string(label) + decimalText(bytes));
 }
 
 } // namespace
