@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
 
@@ -30,7 +31,45 @@ bool unseenDriverNotAskedFor() {
     return asked == nullptr || std::strcmp(asked, name) != 0;
 }
 
+// An environment value inside our one output line: a control character in it
+// (a line end above all) would break the line.
+std::string shownValue(const char* value) {
+    std::string text(value);
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+// Where SDL looked for a display: DISPLAY always, WAYLAND_DISPLAY only when
+// it holds a name.
+std::string triedDisplays(const char* display, const char* waylandDisplay) {
+    const bool waylandNamed = waylandDisplay != nullptr && *waylandDisplay != '\0';
+    std::string tried;
+    if (display == nullptr || *display == '\0') {
+        tried = display == nullptr ? "DISPLAY unset" : "DISPLAY empty";
+        if (waylandNamed) {
+            tried += ", cannot open WAYLAND_DISPLAY=" + shownValue(waylandDisplay);
+        }
+        return tried;
+    }
+    tried = "cannot open DISPLAY=" + shownValue(display);
+    if (waylandNamed) {
+        tried += " or WAYLAND_DISPLAY=" + shownValue(waylandDisplay);
+    }
+    return tried;
+}
+
 } // namespace
+
+std::string noDisplayLine(const char* display, const char* waylandDisplay) {
+    return "Unable to init SDL: no display (" + triedDisplays(display, waylandDisplay) +
+           "; set DISPLAY to a running display, or SDL_VIDEODRIVER=dummy to run without a "
+           "window)";
+}
 
 bool initVideo() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
@@ -38,8 +77,7 @@ bool initVideo() {
         return false;
     }
     if (unseenDriverNotAskedFor()) {
-        writeLine("Unable to init SDL: no display (set DISPLAY, or SDL_VIDEODRIVER=dummy to run "
-                  "without a window)");
+        writeLine(noDisplayLine(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
         SDL_Quit();
         return false;
     }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <string>
+
 struct SDL_Surface; // SDL's; files that use its fields include <SDL.h>
 
 // The window surface, set once by initVideo. SDL owns it; SDL_Quit frees it.
@@ -11,3 +13,7 @@ extern SDL_Surface* videoSurface;
 // Starts SDL and opens the window; false (with its one line written) when
 // either fails or SDL found no display to show the window on.
 bool initVideo();
+
+// The line for a start that found no display, naming the DISPLAY and
+// WAYLAND_DISPLAY values it was given (either may be null: unset).
+std::string noDisplayLine(const char* display, const char* waylandDisplay);
