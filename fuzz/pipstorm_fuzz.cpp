@@ -60,16 +60,15 @@
 #include "dice/clock.h"
 #include "dice/die.h"
 #include "dice/direction.h"
-#include "dice/game_step.h"
 #include "dice/moves.h"
 #include "dice/wrap_math.h"
 #include "render/image_view.h"
 #include "render/sprite_sheet.h"
 #include "render/window_size.h"
-#include "tests/support/board_builder.h"
 #include "tests/support/board_invariants.h"
 #include "tests/support/caption_reader.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 #include "tests/support/render_views.h"
 
 namespace {
@@ -90,73 +89,21 @@ constexpr std::uint64_t CLOCK_LIMIT_MS = std::uint64_t{1} << 31; // what a signe
 
 // Back to the state of a program that has just started.
 void resetProgram() {
-    clearBoard(); // the board, the player, score, both game clocks and the fake clock
-    lastTick = 0;
-    idleTimer = 0;
-    lastDiceCount = 0;
-    spawnTimer = 0;
+    resetGame(); // the board, the player, score, both game clocks, frame timers and the fake clock
     resetViews();
     spriteSheetPixels = PRISTINE_SHEET; // as built in: the first frame's buildMask clears its key
 }
 
-// What a finished game must keep until the next new game.
-struct GameState {
-    std::array<Die, MAX_DICE> live{};
-    std::int32_t count = 0;
-    Point player;
-    std::int32_t score = 0;
-    std::int32_t start = 0;
-    std::int32_t now = 0;
-
-    static GameState current() {
-        GameState s;
-        for (std::int32_t i = 0; i < diceCount; ++i) {
-            s.live[static_cast<std::size_t>(i)] = dicePool[static_cast<std::size_t>(i)];
-        }
-        s.count = diceCount;
-        s.player = playerCell;
-        s.score = ::score;
-        s.start = gameStart;
-        s.now = gameNow;
-        return s;
-    }
-
-    bool operator==(const GameState& o) const {
-        if (count != o.count || player != o.player || score != o.score || start != o.start ||
-            now != o.now) {
-            return false;
-        }
-        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-            const Die& a = live[i];
-            const Die& b = o.live[i];
-            if (a.faces != b.faces || a.cell != b.cell || a.state != b.state ||
-                a.progress != b.progress || a.stateStart != b.stateStart || a.chain != b.chain) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
-// The dice of every cell before a frame: a frame moves no die to another cell.
-struct CellDice {
-    struct Entry {
-        bool present = false;
-        DieState state = Resting;
-        std::int32_t stateStart = 0;
-    };
-    std::array<Entry, MAX_DICE> cells{};
-
-    static CellDice current() {
-        CellDice c;
-        for (std::int32_t i = 0; i < diceCount; ++i) {
-            const Die& d = dicePool[static_cast<std::size_t>(i)];
-            c.cells[static_cast<std::size_t>(d.cell.x * BOARD_SIZE + d.cell.y)] = {true, d.state,
-                                                                                   d.stateStart};
-        }
-        return c;
-    }
-};
+// What a finished game must keep until the next new game: all of it but the
+// clock outside, which runs on, and the frame timers, which the frame after
+// the end may still settle (a die spawned by the last frame restarts the idle
+// count).
+GameSnapshot finishedGame() {
+    GameSnapshot s = GameSnapshot::capture();
+    s.timers = {};
+    s.clockMs = 0;
+    return s;
+}
 
 class Run {
   public:
@@ -224,7 +171,7 @@ class Run {
     std::uint64_t gameStartMs_ = 0; // the same clock when the current game began
     bool finished_ = false;         // a frame has seen the current game's time up
     bool clockUntrusted_ = false;   // the game's clock has run past what it can say
-    GameState finishedState_;
+    GameSnapshot finishedState_;
 
     std::uint64_t number() {
         std::uint64_t n = 0;
@@ -249,16 +196,17 @@ class Run {
     }
 
     void move(Direction dir) {
-        const GameState before = GameState::current();
+        const GameSnapshot before = GameSnapshot::capture();
         movePlayer(dir);
         const Point step = directionStep(dir);
-        if (step == Point{0, 0} && !(GameState::current() == before)) {
-            fail(action_, "a code that is no direction changed the game");
+        if (step == Point{0, 0} && GameSnapshot::capture() != before) {
+            fail(action_, "a code that is no direction changed the game:\n" +
+                              differences(before, GameSnapshot::capture()));
         }
-        if (diceCount != before.count) {
+        if (diceCount != before.diceCount) {
             fail(action_, "a move added or removed dice");
         }
-        if (playerCell != before.player && playerCell != before.player + step) {
+        if (playerCell != before.playerCell && playerCell != before.playerCell + step) {
             fail(action_, "a move took the figure elsewhere than one step along");
         }
     }
@@ -267,7 +215,7 @@ class Run {
     // set-up), the drawing, the caption. Says whether it started the first game.
     bool frame(std::int32_t pitch) {
         const bool first = sheetView.width == 0;
-        const CellDice before = CellDice::current();
+        const GameSnapshot before = GameSnapshot::capture();
         stepWithSetUp();
         if (first) {
             startOfGame(); // and the dice of before are forgotten
@@ -286,18 +234,19 @@ class Run {
         return first;
     }
 
-    void checkDiceAfterFrame(const CellDice& before) {
+    // A frame moves no die to another cell, so each cell's die before it is
+    // the one to follow.
+    void checkDiceAfterFrame(const GameSnapshot& before) {
         for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
             for (std::int32_t y = 0; y < BOARD_SIZE; ++y) {
-                const CellDice::Entry& was =
-                    before.cells[static_cast<std::size_t>(x * BOARD_SIZE + y)];
-                if (!was.present) {
+                const Die* was = before.dieOn(Point{x, y});
+                if (was == nullptr) {
                     continue;
                 }
                 const Die* d = dieAt(x, y);
-                const std::int32_t elapsedMs = wrapSub(gameNow, was.stateStart);
+                const std::int32_t elapsedMs = wrapSub(gameNow, was->stateStart);
                 const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
-                if (was.state == Sinking) {
+                if (was->state == Sinking) {
                     // A die that rises where one sank is a new one.
                     const bool gone = d == nullptr || d->state != Sinking;
                     if (gone && !clockUntrusted_ && elapsedMs < SINK_TIME_MS) {
@@ -309,7 +258,7 @@ class Run {
                 if (d == nullptr) {
                     fail(action_, "a die that was not sinking left" + at);
                 }
-                if (was.state == Rising && d->state == Resting && !clockUntrusted_ &&
+                if (was->state == Rising && d->state == Resting && !clockUntrusted_ &&
                     elapsedMs < RISE_TIME_MS) {
                     fail(action_, "a rising die" + at + " stood " + std::to_string(elapsedMs) +
                                       " ms after its start");
@@ -336,7 +285,7 @@ class Run {
             }
             if (!finished_) {
                 finished_ = true;
-                finishedState_ = GameState::current();
+                finishedState_ = finishedGame();
             }
         }
         if (clockUntrusted_ || finished_) {
@@ -369,8 +318,9 @@ class Run {
             fail(action_,
                  "score " + std::to_string(score) + " after " + std::to_string(scoreBefore));
         }
-        if (finished_ && !restarts && !(GameState::current() == finishedState_)) {
-            fail(action_, "the game changed after its end");
+        if (finished_ && !restarts && finishedGame() != finishedState_) {
+            fail(action_,
+                 "the game changed after its end:\n" + differences(finishedState_, finishedGame()));
         }
     }
 

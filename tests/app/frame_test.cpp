@@ -20,6 +20,7 @@
 #include "tests/support/board_builder.h"
 #include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 // A surface that SDL says must be locked, whose lock the test decides: this
 // program's own SDL_LockSurface, SDL_UnlockSurface and SDL_Flip stand in for
@@ -80,7 +81,7 @@ class FrameTest : public ::testing::Test {
             runFrame(DESKTOP_FRAME);
             firstFrame = {true, 1234, lastTick, diceCount, gameStart};
         }
-        clearBoardAt(10000);
+        resetGame(10000);
     }
     void TearDown() override { SDL_Quit(); }
 

@@ -19,6 +19,7 @@
 #include "tests/support/board_builder.h"
 #include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class MainLoopTest : public ::testing::Test {
         if (sheetView.width == 0) {
             runFrame(DESKTOP_FRAME);
         }
-        clearBoard();
+        resetGame();
         playerCell.set(3, 3);
         SDL_Event stale;
         while (SDL_PollEvent(&stale) != 0) {
@@ -67,7 +68,7 @@ TEST_F(MainLoopTest, EachKeyActsOnOneEdgeOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << (c.type == SDL_KEYDOWN ? "press " : "release ") << c.sym);
-        clearBoard();
+        resetGame();
         playerCell.set(3, 3);
         fpsProbeStart = -1;
         fakeClockMs = 777;
@@ -194,27 +195,6 @@ TEST_F(MainLoopTest, EventsBehindAQuitStillActBeforeTheLastFrame) {
     EXPECT_EQ(SDL_PollEvent(&leftover), 0) << "the queue was drained";
 }
 
-// What the events of a storm change, as it stands between two of them.
-struct Snapshot {
-    Point player;
-    std::int32_t score = 0;
-    std::int32_t diceCount = 0;
-    std::uint32_t topFaces = 0; // a hash of the board's top faces, cell by cell
-};
-
-bool operator==(const Snapshot& a, const Snapshot& b) {
-    return a.player == b.player && a.score == b.score && a.diceCount == b.diceCount &&
-           a.topFaces == b.topFaces;
-}
-
-Snapshot snapshot() {
-    Snapshot s{playerCell, score, diceCount, 0};
-    for (const Die* d : grid) {
-        s.topFaces = s.topFaces * 31u + (d != nullptr ? d->faces[0] : 0u);
-    }
-    return s;
-}
-
 constexpr std::size_t STORM_SIZE = 10000;
 
 // Mostly arrow presses, which roll, push and score on a full board, with their
@@ -245,9 +225,8 @@ std::vector<SDL_Event> stormEvents(std::size_t quitAt, const SDL_Event& quit) {
 // A fresh game whose time is not up, on a clock that stands still while the
 // events are handled.
 void startStormGame() {
-    fakeClockMs = 50000;
+    resetGame(50000);
     newGame();
-    gameNow = gameStart;
 }
 
 // SDL 1.2 itself queues only 128 events; the drain must take any number. Each
@@ -268,19 +247,29 @@ TEST_F(MainLoopTest, StormOfEventsBeforeOneFrameIsHandledInOrder) {
         const std::vector<SDL_Event> storm = stormEvents(c.quitAt, c.quit);
 
         startStormGame();
-        std::vector<Snapshot> expected{snapshot()};
+        std::vector<GameSnapshot> expected;
+        expected.reserve(storm.size() + 1);
+        expected.push_back(GameSnapshot::capture());
         LoopState reference;
         for (const SDL_Event& event : storm) {
             handleEvent(event, reference);
-            expected.push_back(snapshot());
+            expected.push_back(GameSnapshot::capture());
         }
         ASSERT_TRUE(reference.quitRequested);
 
         startStormGame();
         resetEventFeed();
-        std::vector<Snapshot> seen;
+        std::size_t seen = 0;
+        std::string firstDifference;
         fedEvents.assign(storm.begin(), storm.end());
-        beforePoll = [&seen] { seen.push_back(snapshot()); };
+        beforePoll = [&] {
+            const GameSnapshot now = GameSnapshot::capture();
+            if (firstDifference.empty() && seen < expected.size() && now != expected[seen]) {
+                firstDifference = "after " + std::to_string(seen) + " events:\n" +
+                                  differences(expected[seen], now);
+            }
+            ++seen;
+        };
         drainEnded = [] { fakeClockMs += 1000; }; // the frame comes a second later
         testing::internal::CaptureStdout();
         runMainLoop();
@@ -290,13 +279,9 @@ TEST_F(MainLoopTest, StormOfEventsBeforeOneFrameIsHandledInOrder) {
             << "one drain: every event, then the empty answer";
         EXPECT_TRUE(fedEvents.empty());
 
-        ASSERT_EQ(seen.size(), expected.size());
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            if (!(seen[i] == expected[i])) {
-                ADD_FAILURE() << "the game differs after " << i << " events";
-                break;
-            }
-        }
+        EXPECT_EQ(seen, expected.size());
+        EXPECT_TRUE(firstDifference.empty())
+            << "the game differs from its run through handleEvent alone " << firstDifference;
         resetEventFeed();
     }
 }

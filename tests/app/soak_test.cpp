@@ -23,6 +23,7 @@
 #include "tests/support/caption_reader.h"
 #include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
@@ -49,13 +50,10 @@ bool isArrow(SDLKey key) {
     return false;
 }
 
-// What an event may change, as it stood before the event was handled.
+// The game as it stood before the event was handled.
 struct EventStart {
     SDL_Event event{};
-    std::array<Die*, MAX_DICE> grid{};
-    Point player;
-    std::int32_t diceCount = 0;
-    std::int32_t score = 0;
+    GameSnapshot game;
     bool timeUp = false;
 };
 
@@ -188,8 +186,7 @@ void Soak::onPoll() {
         drainEvents_ = 0;
     }
     if (!fedEvents.empty()) {
-        servedStart_ =
-            EventStart{fedEvents.front(), grid, playerCell, diceCount, score, isTimeUp()};
+        servedStart_ = EventStart{fedEvents.front(), GameSnapshot::capture(), isTimeUp()};
         inspecting_ = true;
         ++figures_.events;
         ++drainEvents_;
@@ -240,24 +237,26 @@ void Soak::checkEvent(const EventStart& start) {
         }
         return;
     }
-    const Point step = playerCell - start.player;
-    const bool moved = grid != start.grid || step != Point{0, 0};
+    const GameSnapshot& before = start.game;
+    const Point step = playerCell - before.playerCell;
+    const bool moved = grid != before.grid || step != Point{0, 0};
     if (isPress && isArrow(key)) {
         ++figures_.arrowPresses;
         figures_.movesThatChanged += moved ? 1 : 0;
-        if (std::abs(step.x) + std::abs(step.y) > 1 || diceCount != start.diceCount) {
+        if (std::abs(step.x) + std::abs(step.y) > 1 || diceCount != before.diceCount) {
             fail("an arrow press moved the figure more than a cell, or added or removed dice");
         }
         if (start.timeUp && moved) {
             fail("an arrow press moved something after the time was up");
         }
-        if (score < start.score) {
+        if (score < before.score) {
             fail("a move lowered the score");
         }
         return;
     }
-    if (moved || diceCount != start.diceCount || score != start.score) {
-        fail("an event that is no move changed the board");
+    const GameSnapshot after = GameSnapshot::capture();
+    if (after != before) {
+        fail("an event that is no move changed the game:\n" + differences(before, after));
     }
 }
 

@@ -13,13 +13,14 @@
 #include "tests/support/board_builder.h"
 #include "tests/support/board_checks.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
 class BoardTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        clearBoard();
+        resetGame();
         fakeClockMs = 5000;
         gameNow = 4000;
     }

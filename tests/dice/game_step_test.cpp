@@ -11,6 +11,7 @@
 #include "dice/moves.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 // started there.
 class GameStepTest : public ::testing::Test {
   protected:
-    void SetUp() override { clearBoardAt(10000); }
+    void SetUp() override { resetGame(10000); }
 
     static void frameAt(std::uint32_t clockMs) {
         fakeClockMs = clockMs;
@@ -78,7 +79,7 @@ TEST_F(GameStepTest, SecondFrameInTheSameMillisecondAdvancesNothing) {
 TEST_F(GameStepTest, RegularSpawnOnlyBelow24Dice) {
     for (const std::int32_t start : {23, 24}) {
         SCOPED_TRACE(start);
-        clearBoard();
+        resetGame();
         gameStart = 10000;
         lastTick = 10000;
         spawnTimer = 0;
@@ -208,6 +209,7 @@ TEST_F(GameStepTest, DiceStartedInTheHeldMillisecondWaitForIt) {
     gameStart = start;
     gameNow = held;
     fakeClockMs = endMs;
+    restFrameTimers(); // as the held frame left them: its last tick at the held clock
     movePlayer(DirRight);
     ASSERT_EQ(dieAt(2, 1)->state, Sinking);
     ASSERT_EQ(dieAt(2, 1)->stateStart, held);

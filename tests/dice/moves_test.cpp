@@ -15,7 +15,9 @@
 #include "dice/clock.h"
 #include "dice/game_step.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/board_checks.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
@@ -51,40 +53,10 @@ std::size_t slotOf(const Die* d) {
     return static_cast<std::size_t>(d - dicePool.data());
 }
 
-// The whole game state a move may touch. Moves never retire dice, so the
-// grid's pointers into the pool stay comparable.
-struct Snapshot {
-    std::array<Die*, MAX_DICE> grid;
-    std::array<Die, MAX_DICE> pool;
-    std::int32_t diceCount;
-    Point playerCell;
-    std::int32_t score;
-};
-
-Snapshot snapshot() {
-    return Snapshot{grid, dicePool, diceCount, playerCell, score};
-}
-
-Die*& entry(Snapshot& s, Point cell) {
-    return s.grid[static_cast<std::size_t>(cell.x * BOARD_SIZE + cell.y)];
-}
-
-void expectState(const Snapshot& expected) {
-    EXPECT_EQ(grid, expected.grid);
-    ASSERT_EQ(diceCount, expected.diceCount);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(diceCount); ++i) {
-        const Die& want = expected.pool[i];
-        const Die& got = dicePool[i];
-        SCOPED_TRACE(::testing::Message() << "slot " << i);
-        EXPECT_EQ(got.faces, want.faces);
-        EXPECT_EQ(got.cell, want.cell);
-        EXPECT_EQ(got.state, want.state);
-        EXPECT_EQ(got.progress, want.progress);
-        EXPECT_EQ(got.stateStart, want.stateStart);
-        EXPECT_EQ(got.chain, want.chain);
-    }
-    EXPECT_EQ(playerCell, expected.playerCell);
-    EXPECT_EQ(score, expected.score);
+// The game as it stands is `expected`. Moves never retire dice, so the grid's
+// pointers into the pool stay comparable.
+void expectState(const GameSnapshot& expected) {
+    EXPECT_TRUE(sameGame(expected, GameSnapshot::capture()));
 }
 
 // Brings every die up to gameNow and retires, as a frame does before drawing.
@@ -229,8 +201,8 @@ TEST_F(MovesTest, EveryRowOfTheRules) {
             placeDie(behind.x, behind.y, 6, c.behind.state, c.behind.progress);
         }
         playerCell = from;
-        const Snapshot before = snapshot();
-        Snapshot want = before;
+        const GameSnapshot before = GameSnapshot::capture();
+        GameSnapshot want = before;
 
         movePlayer(DirRight);
 
@@ -241,30 +213,30 @@ TEST_F(MovesTest, EveryRowOfTheRules) {
             want.playerCell = to;
             break;
         case Outcome::Roll: {
-            Die& wp = want.pool[slotOf(p)];
+            Die& wp = want.dice[slotOf(p)];
             wp.faces = rolled(wp.faces, DirRight);
             wp.cell = to;
-            entry(want, from) = nullptr;
-            entry(want, to) = p;
+            want.gridEntry(from) = nullptr;
+            want.gridEntry(to) = p;
             want.playerCell = to;
             break;
         }
         case Outcome::Swap: {
-            Die& wp = want.pool[slotOf(p)];
-            Die& wq = want.pool[slotOf(q)];
+            Die& wp = want.dice[slotOf(p)];
+            Die& wq = want.dice[slotOf(q)];
             wp.faces = rolled(wp.faces, DirRight);
             wp.cell = to;
             wq.cell = from;
             wq.crushDie();
-            entry(want, from) = q;
-            entry(want, to) = p;
+            want.gridEntry(from) = q;
+            want.gridEntry(to) = p;
             want.playerCell = to;
             break;
         }
         case Outcome::Push:
-            want.pool[slotOf(q)].cell = behind;
-            entry(want, to) = nullptr;
-            entry(want, behind) = q;
+            want.dice[slotOf(q)].cell = behind;
+            want.gridEntry(to) = nullptr;
+            want.gridEntry(behind) = q;
             want.playerCell = to;
             break;
         }
@@ -308,14 +280,14 @@ TEST_F(MovesTest, NothingLeavesTheBoard) {
         build();
         placeDie(c.edge.x, c.edge.y, 3);
         playerCell = c.edge;
-        Snapshot before = snapshot();
+        GameSnapshot before = GameSnapshot::capture();
         movePlayer(c.dir);
         expectState(before);
 
         // On the floor of the edge cell.
         build();
         playerCell = c.edge;
-        before = snapshot();
+        before = GameSnapshot::capture();
         movePlayer(c.dir);
         expectState(before);
 
@@ -323,7 +295,7 @@ TEST_F(MovesTest, NothingLeavesTheBoard) {
         build();
         placeDie(c.edge.x, c.edge.y, 3);
         playerCell = inside;
-        before = snapshot();
+        before = GameSnapshot::capture();
         movePlayer(c.dir);
         expectState(before);
     }
@@ -352,7 +324,7 @@ TEST_F(MovesTest, NoMoveOnceTheTimeIsUp) {
             playerCell = b.player;
             gameStart = START_MS;
             gameNow = START_MS + t.sinceStartMs;
-            const Snapshot before = snapshot();
+            const GameSnapshot before = GameSnapshot::capture();
             movePlayer(DirRight);
             if (t.moves) {
                 EXPECT_EQ(playerCell, (Point{4, 3}));
@@ -386,7 +358,7 @@ TEST_F(MovesTest, OnlyLandingADieChecksForAMatch) {
         SCOPED_TRACE(c.name);
         build(c.rows);
         playerCell = c.player;
-        Snapshot want = snapshot();
+        GameSnapshot want = GameSnapshot::capture();
         want.playerCell = c.endsAt;
 
         movePlayer(static_cast<Direction>(c.code));

@@ -11,9 +11,9 @@
 #include "dice/clock.h"
 #include "dice/game_step.h"
 #include "dice/moves.h"
-#include "tests/support/board_builder.h"
 #include "tests/support/board_checks.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::int32_t cellsApart(Point a, Point b) {
 // A game part-way through: up to 45 dice at random stages of rising, resting
 // and sinking, the player on a random cell.
 void dealRandomBoard() {
-    clearBoard();
+    resetGame();
     gameStart = 1000 + randomBelow(100000);
     gameNow = gameStart + randomBelow(GAME_LENGTH_MS);
     const std::int32_t count = randomBelow(MAX_LIVE_DICE + 1);
@@ -77,7 +77,7 @@ Direction randomMove() {
 class RulesPropertyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        clearBoard();
+        resetGame();
         std::srand(20250611);
     }
 };

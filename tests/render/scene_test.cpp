@@ -17,6 +17,7 @@
 #include "render/image_view.h"
 #include "render/sprite_sheet.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/game_state.h"
 #include "tests/support/render_views.h"
 
 namespace {
@@ -28,7 +29,7 @@ class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         views->bind();
-        clearBoard();
+        resetGame();
     }
     void TearDown() override { resetViews(); }
 

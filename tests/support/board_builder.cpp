@@ -4,31 +4,7 @@
 #include "tests/support/board_builder.h"
 
 #include "dice/clock.h"
-#include "dice/game_step.h"
-#include "tests/support/fake_clock.h"
-
-void clearBoard() {
-    grid.fill(nullptr);
-    dicePool = {};
-    diceCount = 0;
-    playerCell.set(0, 0);
-    score = 0;
-    gameOver = false;
-    gameStart = 0;
-    gameNow = 0;
-    fakeClockMs = 0;
-}
-
-void clearBoardAt(std::int32_t clockMs) {
-    clearBoard();
-    lastTick = clockMs;
-    idleTimer = 0;
-    lastDiceCount = 0;
-    spawnTimer = 0;
-    gameStart = clockMs;
-    gameNow = clockMs;
-    fakeClockMs = static_cast<std::uint32_t>(clockMs);
-}
+#include "tests/support/game_state.h"
 
 std::array<std::uint8_t, 6> facesShowing(std::uint8_t top) {
     Die d;
@@ -57,7 +33,7 @@ Die& placeDie(std::int32_t x, std::int32_t y, std::uint8_t top, DieState state, 
 }
 
 void buildBoard(const std::vector<std::string>& rows) {
-    clearBoard();
+    resetGame();
     for (std::size_t y = 0; y < rows.size(); ++y) {
         for (std::size_t x = 0; x < rows[y].size(); ++x) {
             const char c = rows[y][x];

@@ -11,13 +11,6 @@
 #include "dice/board.h"
 #include "dice/die.h"
 
-// Forgets every die and puts the player on the floor of (0, 0); the clock,
-// gameNow and gameStart are left at 0 so that the game's time is not up.
-void clearBoard();
-// clearBoard, the frame timers zeroed, and a game started with the clock at
-// `clockMs` (gameStart, gameNow and lastTick there).
-void clearBoardAt(std::int32_t clockMs);
-
 // A die showing `top`, its other faces those of a real die so that rolls stay
 // consistent, placed as the next live slot on an empty cell.
 Die& placeDie(std::int32_t x, std::int32_t y, std::uint8_t top, DieState state = Resting,
@@ -25,8 +18,9 @@ Die& placeDie(std::int32_t x, std::int32_t y, std::uint8_t top, DieState state =
 
 // A board from one string per row y = 0 .. 6, one character per cell x = 0 .. 6:
 // '.' empty, '1'..'6' a resting die with that top, 'a'..'f' a rising one and
-// 'A'..'F' a sinking one (progress 0), '*' the player on the floor. The board is
-// cleared first; to stand the player on a die, set playerCell afterwards.
+// 'A'..'F' a sinking one (progress 0), '*' the player on the floor. The game is
+// reset first (resetGame, the clock at 0); to stand the player on a die, set
+// playerCell afterwards.
 void buildBoard(const std::vector<std::string>& rows);
 
 // The faces a die has when `top` is up, reached from a fresh die by real rolls.

@@ -14,3 +14,11 @@
     }
     return ::testing::AssertionSuccess();
 }
+
+::testing::AssertionResult sameGame(const GameSnapshot& expected, const GameSnapshot& actual) {
+    if (expected != actual) {
+        return ::testing::AssertionFailure() << "the game differs:\n"
+                                             << differences(expected, actual);
+    }
+    return ::testing::AssertionSuccess();
+}
