@@ -3,13 +3,18 @@
 
 #include "bench/busy_board.h"
 
+#include <cstdint>
+
+#include "dice/board.h"
 #include "dice/clock.h"
+#include "dice/die.h"
 #include "dice/game_step.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
-constexpr std::uint32_t BUSY_CLOCK_MS = 4242; // seeds rand for the new game
+constexpr std::int32_t BUSY_CLOCK_MS = 4242; // seeds rand for the new game
 constexpr std::int32_t SUNK_DICE = 9;
 constexpr std::int32_t RISING_BATCH = 7; // two batches, started 700 ms apart
 
@@ -22,9 +27,8 @@ void spawnBatch() {
 } // namespace
 
 void buildBusyBoard() {
-    fakeClockMs = BUSY_CLOCK_MS;
+    resetGame(BUSY_CLOCK_MS);
     newGame(); // 24 resting dice, the player on the last of them
-    gameNow = gameStart;
 
     // Seven more that have finished rising, so most of the board rests.
     spawnBatch();
@@ -46,28 +50,5 @@ void buildBusyBoard() {
     gameNow += 700;
     advanceDice();
     fakeClockMs = static_cast<std::uint32_t>(gameNow);
-}
-
-void BoardSnapshot::save() {
-    grid = ::grid;
-    dicePool = ::dicePool;
-    diceCount = ::diceCount;
-    playerCell = ::playerCell;
-    score = ::score;
-    gameStart = ::gameStart;
-    gameNow = ::gameNow;
-    clockMs = fakeClockMs;
-}
-
-// The grid points into the pool, whose records stay where they are, so
-// copying both back restores a consistent board.
-void BoardSnapshot::restore() const {
-    ::grid = grid;
-    ::dicePool = dicePool;
-    ::diceCount = diceCount;
-    ::playerCell = playerCell;
-    ::score = score;
-    ::gameStart = gameStart;
-    ::gameNow = gameNow;
-    fakeClockMs = clockMs;
+    restFrameTimers();
 }

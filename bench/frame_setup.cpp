@@ -4,28 +4,19 @@
 #include "bench/frame_setup.h"
 
 #include "app/desktop_frame.h"
+#include "app/frame_step.h"
 #include "app/video.h"
-#include "dice/board.h"
-#include "dice/clock.h"
-#include "dice/game_step.h"
-
-void resetFrameTimers() {
-    lastTick = gameNow;
-    idleTimer = 0;
-    lastDiceCount = diceCount;
-    spawnTimer = 0;
-}
+#include "bench/busy_board.h"
 
 void stepAndDrawFrame() {
     stepWithSetUp();
     drawFrameInto(windowPixels());
 }
 
-void setUpGameFrame(SDL_Surface* surface, BoardSnapshot& board) {
+void setUpGameFrame(SDL_Surface* surface, GameSnapshot& board) {
     videoSurface = surface;
     stepAndDrawFrame(); // the first frame: sheet, mask and a game
     buildBusyBoard();
-    resetFrameTimers();
-    board.save();
+    board = GameSnapshot::capture();
     drawFrameInto(windowPixels()); // screenView bound and the busy board drawn
 }

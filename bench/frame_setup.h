@@ -5,17 +5,13 @@
 
 #include <SDL.h>
 
-#include "bench/busy_board.h"
+#include "tests/support/game_state.h"
 
 // The game as its frame leaves it, drawing into `surface`: the first frame
-// run (sheet bound, mask built), then the busy board with the frame timers
-// at rest, saved in `board`. Needs the fake clock.
-void setUpGameFrame(SDL_Surface* surface, BoardSnapshot& board);
+// run (sheet bound, mask built), then the busy board, saved in `board`.
+// Needs the fake clock.
+void setUpGameFrame(SDL_Surface* surface, GameSnapshot& board);
 
 // The game step and drawing of one frame into the window surface, as the
 // desktop's frame does between its lock and its caption.
 void stepAndDrawFrame();
-
-// The frame timers at rest for the board as it stands: nothing is due to spawn
-// for the next second of game time.
-void resetFrameTimers();

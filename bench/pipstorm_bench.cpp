@@ -33,6 +33,7 @@
 #include "render/scene.h"
 #include "render/window_size.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr std::int32_t FRAMES_PER_BOARD = 1000;
 
 struct Fixture {
     SDL_Surface* gameSurface = nullptr;
-    BoardSnapshot board;
+    GameSnapshot board;
     std::vector<SpriteBlit> plan;
     std::unique_ptr<SdlSheetScene> sdlSheet;
     std::unique_ptr<SdlSpriteScene> sdlSprites;
@@ -91,13 +92,11 @@ void BM_SceneFloor(benchmark::State& state) {
 // Game step and drawing of the busy board, the clock 1 ms further each frame.
 void BM_StepFrame(benchmark::State& state) {
     fixture.board.restore();
-    resetFrameTimers();
     std::int32_t frames = 0;
     for (auto _ : state) {
         if (++frames == FRAMES_PER_BOARD) {
             frames = 0;
             fixture.board.restore();
-            resetFrameTimers();
         }
         ++fakeClockMs;
         stepAndDrawFrame();
@@ -105,7 +104,6 @@ void BM_StepFrame(benchmark::State& state) {
     }
     // The scene benchmarks draw the board as it was built.
     fixture.board.restore();
-    resetFrameTimers();
     bindScreen();
 }
 
@@ -235,8 +233,8 @@ struct SceneCounts {
 
 SceneCounts countScene() {
     SceneCounts c;
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        const DieState s = fixture.board.dicePool[static_cast<std::size_t>(i)].state;
+    for (std::int32_t i = 0; i < fixture.board.diceCount; ++i) {
+        const DieState s = fixture.board.dice[static_cast<std::size_t>(i)].state;
         c.resting += s == Resting ? 1 : 0;
         c.rising += s == Rising ? 1 : 0;
         c.sinking += s == Sinking ? 1 : 0;

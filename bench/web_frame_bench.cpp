@@ -17,7 +17,6 @@
 #include "app/video.h"
 #include "app/web_frame.h"
 #include "bench/busy_board.h"
-#include "bench/frame_setup.h"
 
 extern "C" void pageUseWholeFrames(); // web/page_calls.js
 
@@ -74,7 +73,6 @@ int main() {
     }
     stepWithSetUp(); // the first frame's set-up: sheet, mask and a game
     buildBusyBoard();
-    resetFrameTimers();
     emscripten_set_main_loop(pass, 0, 1);
     return 0;
 }

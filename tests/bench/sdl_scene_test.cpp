@@ -17,6 +17,7 @@
 #include "render/scene.h"
 #include "render/window_size.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class BenchSceneTest : public ::testing::Test {
     void TearDown() override { SDL_FreeSurface(surface); }
 
     SDL_Surface* surface = nullptr;
-    BoardSnapshot board;
+    GameSnapshot board;
     std::vector<std::uint16_t> ours;
     std::vector<SpriteBlit> plan;
 };
@@ -81,7 +82,6 @@ TEST_F(BenchSceneTest, ASecondOfFramesKeepsTheBoardFull) {
         ASSERT_EQ(diceCount, MAX_LIVE_DICE) << "frame " << frame;
     }
     board.restore();
-    resetFrameTimers();
     drawFrameInto(windowPixels());
     EXPECT_EQ(packedPixels(surface), ours) << "the snapshot puts the board back";
 }
