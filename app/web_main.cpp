@@ -10,8 +10,8 @@
 
 #include "app/main_loop.h"
 #include "app/start_up.h"
+#include "app/web_clock.h"
 #include "app/web_frame.h"
-#include "dice/clock.h"
 
 // Calls into the page (web/page_calls.js).
 extern "C" {
@@ -41,7 +41,7 @@ int main(int /*argc*/, char* /*argv*/[]) {
     if (!startUp()) {
         return 1;
     }
-    loop.loopStart = clockNowMs();
+    loop.loopStart = startWebClock();
     // Does not return: the page keeps the program alive between frames.
     emscripten_set_main_loop(runPass, 0, 1);
     return 0;

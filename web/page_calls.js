@@ -13,6 +13,21 @@ mergeInto(LibraryManager.library, {
         SDL.defaults.opaqueFrontBuffer = false;
     },
 
+    // The wall-clock time at which performance.now() counts from: the game's
+    // clock counts its milliseconds where Date.now(), and so SDL's ticks, do.
+    pageClockOrigin: function () {
+        return performance.timeOrigin || 0;
+    },
+
+    // Calls changed(hidden) whenever the page is hidden or shown again, and
+    // says whether it is hidden now.
+    pageWatchVisibility: function (changed) {
+        document.addEventListener('visibilitychange', function () {
+            {{{ makeDynCall('vi', 'changed') }}}(document.hidden ? 1 : 0);
+        });
+        return document.hidden ? 1 : 0;
+    },
+
     // The loop has ended: the page says so and lets go of the keys.
     pageGameEnded: function () {
         if (Module['onGameEnded']) {
