@@ -4,27 +4,36 @@
 // The web edition's entry. The browser owns the loop: each animation frame
 // runs one pass of the desktop's loop, with the web frame.
 
+#include <cstdint>
 #include <emscripten.h>
 
 #include <SDL.h>
 
+#include "app/finished_game.h"
 #include "app/main_loop.h"
 #include "app/start_up.h"
 #include "app/web_clock.h"
 #include "app/web_frame.h"
+#include "dice/board.h"
 
 // Calls into the page (web/page_calls.js).
 extern "C" {
 void pageUseWholeFrames();
 void pageGameEnded();
+void pageGameOver(std::int32_t finalScore);
 }
 
 namespace {
 
 LoopState loop;
+FinishedGameWatch finishedGame;
 
 void runPass() {
     runLoopPass(loop, WEB_FRAME);
+    // The page keeps the score of every game whose time ran out.
+    if (finishedGame.justFinished()) {
+        pageGameOver(score);
+    }
     if (!loop.quitRequested) {
         return;
     }

@@ -28,6 +28,16 @@ mergeInto(LibraryManager.library, {
         return document.hidden ? 1 : 0;
     },
 
+    // A game's time has run out: the page keeps its final score. Later, not
+    // inside the game's frame, so nothing the page does can stop the game.
+    pageGameOver: function (finalScore) {
+        setTimeout(function () {
+            if (Module['onGameOver']) {
+                Module['onGameOver'](finalScore);
+            }
+        });
+    },
+
     // The loop has ended: the page says so and lets go of the keys.
     pageGameEnded: function () {
         if (Module['onGameEnded']) {
