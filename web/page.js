@@ -7,6 +7,8 @@ import {keepBoardFitted} from './fit.js';
 import {watchGamepads} from './gamepad.js';
 import {endInput, filterKeys} from './keys.js';
 import {print, printError} from './log.js';
+import {gameFinished, showScores} from './score_board.js';
+import {setUpShare} from './share.js';
 import {setUpTouch} from './touch.js';
 
 const canvas = document.getElementById('screen');
@@ -34,6 +36,7 @@ function loadGame() {
     print: print,
     printErr: printError,
     onGameEnded: gameEnded,
+    onGameOver: gameFinished,
   };
   const script = document.createElement('script');
   script.src = 'pipstorm.js';
@@ -45,5 +48,7 @@ setUpTouch();
 mirrorCaption();
 filterKeys();
 watchGamepads();
+showScores();
+setUpShare();
 document.getElementById('reload').addEventListener('click', () => location.reload());
 loadGame();
