@@ -116,6 +116,19 @@ class Page:
         return int(match.group(2)) * 60 + int(match.group(3)) if match else None
 
 
+def two_seconds_played(page):
+    """Waits until the game has run two seconds; returns its seconds left."""
+    wait_for("two seconds of play", lambda: (page.seconds_left() or 180) <= 178)
+    return page.seconds_left()
+
+
+def wait_for_new_game(page, what, before):
+    """A fresh caption whose clock is back up from `before`: a game only a few
+    seconds old, with no score yet, reads like a fresh one too."""
+    wait_for(what, lambda: FRESH_GAME.match(page.title()) and page.seconds_left() > before,
+             timeout=5)
+
+
 def check_start(page):
     # The first caption the game sets, caught as early as polling allows.
     first = wait_for("the game's caption", lambda: GAME_TITLE.match(page.title()) and page.title(),
@@ -272,12 +285,12 @@ def check_probe_and_new_games(page):
     check(any("FPS = " in e["message"] for e in page.read_console()), "FPS line not in the console")
 
     for key, edge in (("n", "down"), ("r", "up")):
-        wait_for("two seconds of play", lambda: (page.seconds_left() or 180) <= 178)
+        before = two_seconds_played(page)
         if edge == "up":
             page.keys(("down", key), 0.3)
-            check((page.seconds_left() or 180) <= 178, "R restarted on its press")
+            check((page.seconds_left() or 180) <= before, "R restarted on its press")
         page.keys((edge, key))
-        wait_for("a new game after " + key, lambda: FRESH_GAME.match(page.title()), timeout=5)
+        wait_for_new_game(page, "a new game after " + key, before)
 
 
 def check_quit(page):
@@ -362,9 +375,9 @@ def check_touch_play(page):
     moves_seen(page, [(dx, lambda dx=dx, dy=dy: touch_stroke(page.driver, x, y, dx, dy))
                       for dx, dy in ((40, 40), (-40, 40), (-40, -40), (40, -40))],
                "swipes on the board")
-    wait_for("two seconds of play", lambda: (page.seconds_left() or 180) <= 178)
+    before = two_seconds_played(page)
     tap_element(page.driver, "#new-game")
-    wait_for("a new game from the control", lambda: FRESH_GAME.match(page.title()), timeout=5)
+    wait_for_new_game(page, "a new game from the control", before)
     check(page.js("return [window.scrollX, window.scrollY]") == [0, 0], "the page scrolled")
 
 
@@ -400,9 +413,9 @@ def check_gamepad(page):
     time.sleep(0.2)
     moves_seen(page, [(button, lambda button=button: press_pad(page, button))
                       for button in (12, 15, 13, 14)], "the gamepad's d-pad")
-    wait_for("two seconds of play", lambda: (page.seconds_left() or 180) <= 178)
+    before = two_seconds_played(page)
     press_pad(page, 9)
-    wait_for("a new game from Start", lambda: FRESH_GAME.match(page.title()), timeout=5)
+    wait_for_new_game(page, "a new game from Start", before)
 
 
 def play_on_desktop(driver, url):
