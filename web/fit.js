@@ -1,30 +1,111 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// The board's size on screen.
+// The board's size and place on screen: whole device pixels per game pixel.
 
-const caption = document.getElementById('caption');
-const controls = document.getElementById('controls');
-const landscape = window.matchMedia('(orientation: landscape)');
+const WIDTH = 340;
+const HEIGHT = 200;
 
-// The keyboard page: the largest whole-number scale that fits the window
-// under the caption, at least 2. With the touch controls: the room beside
-// (landscape) or under them, at a whole scale if one of 2 or more fits,
-// else at the scale that fits exactly.
-export function fitBoard() {
-  const touch = document.body.classList.contains('touch');
-  let width = document.documentElement.clientWidth;
-  let height = window.innerHeight - caption.offsetHeight - 16;
-  if (touch && landscape.matches) {
-    width -= controls.offsetWidth + 12;
-  } else if (touch) {
-    height -= controls.offsetHeight + 12;
+const root = document.documentElement;
+const game = document.getElementById('game');
+const play = document.getElementById('play');
+const canvas = document.getElementById('screen');
+
+// Whether the part takes room in the layout.
+function shown(part) {
+  return part.offsetParent !== null && getComputedStyle(part).position !== 'absolute';
+}
+
+// The room the part takes across or down, margins and all.
+function extent(part, across) {
+  const style = getComputedStyle(part);
+  const box = part.getBoundingClientRect();
+  return across ? box.width + parseFloat(style.marginLeft) + parseFloat(style.marginRight)
+    : box.height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+}
+
+// Room for the board in CSS pixels: the viewport less the game's other parts
+// (caption, controls, buttons), which sit above or below the board, or beside
+// it where the play area is a row (touch controls on a landscape screen).
+function roomForBoard() {
+  const style = getComputedStyle(play);
+  const row = style.flexDirection === 'row';
+  const gap = parseFloat(row ? style.columnGap : style.rowGap) || 0;
+  let width = root.clientWidth - (parseFloat(getComputedStyle(game).paddingLeft) || 0) * 2;
+  let height = window.innerHeight;
+  for (const part of game.children) {
+    if (part !== play && shown(part)) {
+      height -= extent(part, false);
+    }
   }
-  const fits = Math.min(width / 340, height / 200);
-  const scale = !touch ? Math.max(2, Math.floor(fits)) : fits >= 2 ? Math.floor(fits) : fits;
-  document.documentElement.style.setProperty('--scale', scale);
+  for (const part of play.children) {
+    if (part !== canvas && shown(part)) {
+      if (row) {
+        width -= extent(part, true) + gap;
+      } else {
+        height -= extent(part, false) + gap;
+      }
+    }
+  }
+  return {width, height};
+}
+
+// The shift in CSS pixels that puts a position on the nearest device pixel.
+function shiftOntoPixel(position, ratio) {
+  return Math.round(position * ratio) / ratio - position;
+}
+
+// Each game pixel gets k x k device pixels, k the largest whole number that
+// fits (at least 1), so that no pixel is drawn wider than its neighbour. Only
+// a screen narrower than the board's own 340 device pixels gets a fractional
+// scale, still without smoothing.
+export function fitBoard() {
+  const ratio = window.devicePixelRatio || 1;
+  const room = roomForBoard();
+  let width;
+  if (room.width * ratio >= WIDTH) {
+    const fits = Math.min(room.width * ratio / WIDTH, room.height * ratio / HEIGHT);
+    width = Math.max(1, Math.floor(fits)) * WIDTH / ratio;
+  } else {
+    const fits = Math.min(room.width, room.height * WIDTH / HEIGHT) * ratio;
+    width = Math.max(1, Math.floor(fits)) / ratio;
+  }
+  root.style.setProperty('--board-width', width + 'px');
+  root.style.setProperty('--board-height', width * HEIGHT / WIDTH + 'px');
+  // Then its corner onto a device pixel: the shift moves the board alone,
+  // never the layout around it.
+  root.style.setProperty('--board-shift-x', '0px');
+  root.style.setProperty('--board-shift-y', '0px');
+  const box = canvas.getBoundingClientRect();
+  root.style.setProperty('--board-shift-x', shiftOntoPixel(box.left + window.scrollX, ratio) + 'px');
+  root.style.setProperty('--board-shift-y', shiftOntoPixel(box.top + window.scrollY, ratio) + 'px');
+}
+
+// A move to a screen of another density, or a zoom, changes the device pixel
+// ratio; only a query on the present ratio hears of it when the window's CSS
+// size stays the same.
+function watchDensity() {
+  const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+  query.addEventListener('change', () => {
+    fitBoard();
+    watchDensity();
+  }, {once: true});
 }
 
 export function keepBoardFitted() {
   window.addEventListener('resize', fitBoard);
+  if (screen.orientation) {
+    screen.orientation.addEventListener('change', fitBoard);
+  }
+  document.addEventListener('fullscreenchange', fitBoard);
+  // The parts around the board come and go and change size (the caption
+  // follows its text, the scores appear after a game).
+  const parts = new ResizeObserver(fitBoard);
+  for (const part of [...game.children, ...play.children]) {
+    if (part !== play && part !== canvas) {
+      parts.observe(part);
+    }
+  }
+  watchDensity();
+  fitBoard();
 }

@@ -3,7 +3,10 @@
 
 // Start-up: the page's controls, then the game itself (pipstorm.js and its .wasm).
 
+import {announce} from './announce.js';
+import {mirrorCaption} from './caption.js';
 import {keepBoardFitted} from './fit.js';
+import {offerFullscreen} from './fullscreen.js';
 import {watchGamepads} from './gamepad.js';
 import {endInput, filterKeys} from './keys.js';
 import {print, printError} from './log.js';
@@ -12,20 +15,11 @@ import {setUpShare} from './share.js';
 import {setUpTouch} from './touch.js';
 
 const canvas = document.getElementById('screen');
-const caption = document.getElementById('caption');
-
-// SDL sets document.title from the game's caption every frame; show it large.
-function mirrorCaption() {
-  new MutationObserver(() => {
-    if (caption.textContent !== document.title) {
-      caption.textContent = document.title;
-    }
-  }).observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
-}
 
 function gameEnded() {
   endInput();
   document.getElementById('ended').hidden = false;
+  announce('The game has ended. Reload the page to play again.');
 }
 
 function loadGame() {
@@ -43,8 +37,9 @@ function loadGame() {
   document.body.append(script);
 }
 
-keepBoardFitted();
 setUpTouch();
+offerFullscreen();
+keepBoardFitted();
 mirrorCaption();
 filterKeys();
 watchGamepads();

@@ -3,6 +3,7 @@
 
 // Share: a finished game's score and the page's address, to the system's share sheet or the clipboard.
 
+import {announce} from './announce.js';
 import {focusBoard} from './keys.js';
 
 const button = document.getElementById('share');
@@ -17,12 +18,18 @@ function scoreText(score) {
   return 'Pipstorm: I scored ' + score + (score === 1 ? ' point.' : ' points.');
 }
 
+// Shown beside the button, and said by the page's live region.
+function say(text) {
+  note.textContent = text;
+  announce(text);
+}
+
 async function copyText(text) {
   try {
     await navigator.clipboard.writeText(text);
-    note.textContent = 'Copied';
+    say('Copied');
   } catch {
-    note.textContent = 'Could not copy: ' + text;
+    say('Could not copy: ' + text);
   }
 }
 

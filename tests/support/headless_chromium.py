@@ -85,3 +85,27 @@ def centre_of(driver, selector):
 
 def tap_element(driver, selector):
     touch_stroke(driver, *centre_of(driver, selector))
+
+
+def emulate(driver, width, height, ratio, touch=False, mobile=None):
+    """Makes the tab a screen of width x height CSS pixels at `ratio` device
+    pixels each, with a touch screen (coarse pointer) or a mouse. Applies to
+    the page loaded next, and to the one on screen as a resize would."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": ratio,
+        "mobile": touch if mobile is None else mobile})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {
+        "enabled": touch, "maxTouchPoints": 5 if touch else 1})
+
+
+def screenshot(driver):
+    """The viewport as the screen shows it, in device pixels: (width, height,
+    bytes of RGB, three a pixel, row by row). ImageMagick decodes the PNG."""
+    import base64
+    png = base64.b64decode(driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"])
+    ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png,
+                         capture_output=True, check=True).stdout
+    header = re.match(rb"P6\s(\d+)\s(\d+)\s255\s", ppm)
+    if not header:
+        raise RuntimeError("ImageMagick wrote no 8-bit PPM")
+    return int(header.group(1)), int(header.group(2)), ppm[header.end():]

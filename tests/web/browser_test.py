@@ -164,13 +164,24 @@ def check_picture(page):
     best = max(preview[c] for c in DIE_TOPS)
     check(best > 150, "no preview die at columns 233-265, rows 139-157 (%d pixels)" % best)
     check(preview[FLOOR] == 0, "floor colour inside the preview")
-    # Shown at a whole scale of at least 2, with sharp pixels.
-    box = page.js("const r = document.getElementById('screen').getBoundingClientRect();"
-                  "return [r.width, r.height, getComputedStyle(document.getElementById('screen'))"
-                  ".imageRendering]")
-    check(box[0] == box[1] * 340 / 200 and box[0] % 340 == 0 and box[0] >= 680,
-          "canvas shown at %sx%s" % (box[0], box[1]))
-    check(box[2] == "pixelated", "image-rendering is " + box[2])
+    # Shown with sharp pixels, each a whole number of device pixels across
+    # (fit_test.py checks that on the screen itself).
+    check(board_scale(page) >= 1, "canvas shown at %s" % board_box(page))
+    rendering = page.js("return getComputedStyle(document.getElementById('screen')).imageRendering")
+    check(rendering == "pixelated", "image-rendering is " + rendering)
+
+
+def board_box(page):
+    return page.js("const r = document.getElementById('screen').getBoundingClientRect();"
+                   "return [devicePixelRatio, r.left, r.top, r.width, r.height]")
+
+
+def board_scale(page):
+    """The board's device pixels per game pixel, when that is a whole number
+    the same both ways; else 0."""
+    ratio, _, _, width, height = board_box(page)
+    k = round(width * ratio / 340)
+    return k if abs(width * ratio - 340 * k) < 0.1 and abs(height * ratio - 200 * k) < 0.1 else 0
 
 
 def still_frame(page):
@@ -315,9 +326,9 @@ def check_phone_layout(page):
     width = page.js("return innerWidth")
     check(width == PHONE[0], "the page is %d px wide, not the phone's %d" % (width, PHONE[0]))
     check(page.js("return document.documentElement.scrollWidth") <= width, "the page scrolls sideways")
-    box = page.js("return document.getElementById('screen').getBoundingClientRect().toJSON()")
-    check(box["left"] == 0 and abs(box["width"] - width) < 1,
-          "the board is not the phone's full width: %s" % box)
+    # 340 CSS pixels, three device pixels to a game pixel: 1020 of the 1170.
+    check(board_scale(page) == 3, "the board is not at three device pixels a pixel: %s" % board_box(page))
+    check(visible(page, "#screen"), "the board is not all on the screen")
     check(page.js("return getComputedStyle(document.getElementById('play')).touchAction") == "none",
           "the play area can be panned or zoomed")
     for label in DIRECTIONS + ("New game",):
