@@ -3,9 +3,10 @@
 
 # The two commands of the README, and a few for developers.
 #   make play   install what is missing, build the game and start it
-#   make test   install what the tests need, build them twice with g++ (plain
-#               and under ASan + UBSan) and run both, then build and run the
-#               unit tests with clang, and the fuzz target over its seeds
+#   make test   install what the tests need, then run each workflow of
+#               TEST_WORKFLOWS: the web edition, the tests built twice with
+#               g++ (plain and under ASan + UBSan), the unit tests built with
+#               clang, and the fuzz target over its seeds
 #   make build  build the release game only: build/release/pipstorm
 #   make sprites  build the sprite tool and redraw docs/sprites.png and
 #               docs/scene.png from the built-in art
@@ -24,6 +25,9 @@
 #               build/fuzz/corpus, failing inputs land in build/fuzz
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+# Every build and test run of a workflow uses all the cores.
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
+export CTEST_PARALLEL_LEVEL := $(JOBS)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 # Keep the nested builds quiet about the directories they enter.
@@ -38,10 +42,15 @@ MANIFEST := build/release/install_manifest.txt
 
 .PHONY: play build test sprites bench fuzz install uninstall package web play-web clean
 
+# What make test runs, in this order, each a workflow preset of
+# CMakePresets.json (configure, build, test), whose test preset says which of
+# the tree's tests run. The web edition comes first: build/test's web tests
+# read its build.
+TEST_WORKFLOWS := web test asan clang fuzz
+
 build:
 	@scripts/install-deps.sh build
-	@$(AS_OWNER) cmake --preset release >/dev/null
-	@$(AS_OWNER) cmake --build --preset release -j $(JOBS)
+	@$(AS_OWNER) cmake --workflow --preset release
 
 # Through the launcher, as the desktop menu starts the game.
 play: build
@@ -49,24 +58,9 @@ play: build
 
 test:
 	@scripts/install-deps.sh test
-	@$(MAKE) web
-	@cmake --preset test >/dev/null
-	@cmake --build --preset test -j $(JOBS)
-	@ctest --preset test -j $(JOBS)
-	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan -j $(JOBS)
-	@cmake --preset clang >/dev/null
-	@cmake --build --preset clang -j $(JOBS)
-	@ctest --preset clang -j $(JOBS)
-	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
-	@ctest --preset fuzz
+	@for workflow in $(TEST_WORKFLOWS); do cmake --workflow --preset $$workflow || exit 1; done
 
-sprites:
-	@scripts/install-deps.sh build
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release --target sprite_png -j $(JOBS)
+sprites: build
 	@mkdir -p docs
 	@build/release/sprite_png docs
 
@@ -81,15 +75,12 @@ uninstall:
 
 package:
 	@scripts/install-deps.sh package
-	@$(AS_OWNER) cmake --preset package >/dev/null
-	@$(AS_OWNER) cmake --build --preset package -j $(JOBS)
-	@cd build/package && $(AS_OWNER) cpack -G DEB
+	@$(AS_OWNER) cmake --workflow --preset package
 
 bench:
 	@scripts/install-deps.sh bench
 	@$(MAKE) web
-	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench -j $(JOBS)
+	@cmake --workflow --preset bench
 	@bench/run.sh build/bench
 
 # The web preset sets emcc's environment for this build alone: Node's path to
@@ -98,8 +89,7 @@ bench:
 # ours). A fresh checkout fills that cache once, on its first build.
 web:
 	@scripts/install-deps.sh web
-	@cmake --preset web >/dev/null
-	@cmake --build --preset web -j $(JOBS)
+	@cmake --workflow --preset web
 
 play-web: web
 	@scripts/play-web.sh build/web
@@ -107,7 +97,7 @@ play-web: web
 fuzz:
 	@scripts/install-deps.sh fuzz
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+	@cmake --build --preset fuzz
 	@fuzz/run.sh fuzz build/fuzz/fuzz/pipstorm_fuzz build/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 clean:
