@@ -6,8 +6,9 @@
 # it was started: it sets both scaling settings only when the user has set
 # neither, and the wait for the display only when the user has set neither of
 # its two settings; keeps whatever the user set; refuses a scaling that is no
-# number from 1 to 16; and starts the game beside it by an absolute path
-# however it was itself called.
+# number from 1 to 16 and a wait that is neither 0 nor 1; and starts the game
+# beside its own file by an absolute path however it was itself called: by a
+# relative path, on the PATH, or through links, with or without readlink -f.
 # Usage: launcher_test.sh LAUNCHER
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
@@ -40,7 +41,6 @@ cases=(
     "SDL12COMPAT_WINDOW_SCALING=2.5|2.5|unset|1"
     "SDL12COMPAT_WINDOW_SCALING=16|16|unset|1"
     "SDL12COMPAT_SYNC_TO_VBLANK=0|3|nearest|0"
-    "SDL12COMPAT_SYNC_TO_VBLANK=|3|nearest|"
     "SDL_RENDER_VSYNC=0|3|nearest|unset"
     "SDL_RENDER_VSYNC=|3|nearest|unset"
 )
@@ -63,9 +63,48 @@ for scaling in inf nan 1e9 100 17 16.5 0 0.5 -1 +2 " 2" 2x abc 1.5.2 2. .5; do
     fi
 done
 
+# A wait for the display that is neither 0 nor 1, which the library would
+# take for no wait: refused the same way, naming both values.
+for sync in "" bogus 2 yes true " 1" 01 -1; do
+    launch SDL12COMPAT_SYNC_TO_VBLANK="$sync" "$bin/pipstorm-launcher" >"$work/out" 2>"$work/err"
+    status=$?
+    if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+        ! grep -q "SDL12COMPAT_SYNC_TO_VBLANK must be 1 .* or 0 .*'$sync'" "$work/err"; then
+        fail "sync '$sync': status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
+    fi
+done
+
 # Called by a relative path from elsewhere, and found on the PATH.
 got=$(cd "$work" && launch "./my games/bin/pipstorm-launcher")
 [ "$got" = "$bin/pipstorm|3|nearest|1" ] || fail "called by a relative path: '$got'"
 got=$(cd / && launch PATH="$bin:$PATH" pipstorm-launcher)
 [ "$got" = "$bin/pipstorm|3|nearest|1" ] || fail "found on the PATH: '$got'"
+
+# Through links: one in a folder of its own (~/bin), with a stand-in game
+# beside it that must not run; a relative link to that link from a folder
+# with no game at all; each called directly and found on the PATH. Then the
+# same where readlink has no -f, and where there is no readlink at all.
+links="$work/links"
+mkdir -p "$links/home/bin" "$links/elsewhere"
+ln -s "$bin/pipstorm-launcher" "$links/home/bin/pipstorm-launcher"
+printf '#!/bin/sh\necho "the game beside the link"\n' >"$links/home/bin/pipstorm"
+chmod +x "$links/home/bin/pipstorm"
+ln -s ../home/bin/pipstorm-launcher "$links/elsewhere/pipstorm-launcher"
+# Tools for the launcher with and without readlink; a readlink without -f.
+mkdir -p "$links/no-f" "$links/no-readlink"
+for tool in awk dirname ls sed; do
+    ln -s "$(command -v "$tool")" "$links/no-f/$tool"
+    ln -s "$(command -v "$tool")" "$links/no-readlink/$tool"
+done
+printf '#!/bin/sh\n[ "$1" = -f ] && { echo "readlink: illegal option -- f" >&2; exit 1; }\nexec %s "$@"\n' \
+    "$(command -v readlink)" >"$links/no-f/readlink"
+chmod +x "$links/no-f/readlink"
+for tools in "$PATH" "$links/no-f" "$links/no-readlink"; do
+    for link in "$links/home/bin/pipstorm-launcher" "$links/elsewhere/pipstorm-launcher"; do
+        got=$(launch PATH="$tools" "$link" 2>&1)
+        [ "$got" = "$bin/pipstorm|3|nearest|1" ] || fail "through $link with PATH=$tools: '$got'"
+        got=$(cd / && launch PATH="${link%/*}:$tools" pipstorm-launcher 2>&1)
+        [ "$got" = "$bin/pipstorm|3|nearest|1" ] || fail "on the PATH through $link with $tools: '$got'"
+    done
+done
 echo "launcher test passed"
