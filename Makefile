@@ -73,9 +73,11 @@ install: build
 uninstall:
 	@DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(MANIFEST)
 
+# CPack gives the .deb's own members the modes of the files it makes for
+# them, so it runs under one umask: two runs give the same package.
 package:
 	@scripts/install-deps.sh package
-	@$(AS_OWNER) cmake --workflow --preset package
+	@umask 022 && $(AS_OWNER) cmake --workflow --preset package
 
 bench:
 	@scripts/install-deps.sh bench

@@ -4,9 +4,14 @@
 # Run by CPack on the staged tree before it becomes the .deb, to lay it out as
 # a Debian package is: the programs in /usr/games, the menu entry starting the
 # launcher there, the game stripped of its symbols and of the sections Debian
-# drops, the manual pages and the changelog compressed, each link pointing at
-# the compressed page. make install keeps PREFIX/bin and plain files.
+# drops, the manual pages, the changelog and the larger documents compressed,
+# each link pointing at the compressed page, every mode set here, and the one
+# time of the source for every file. make install keeps PREFIX/bin and plain
+# files.
 set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_PIPSTORM_SOURCE_DATE_EPOCH)
+    set(ENV{SOURCE_DATE_EPOCH} ${CPACK_PIPSTORM_SOURCE_DATE_EPOCH})
+endif()
 
 file(MAKE_DIRECTORY "${staged}/games")
 foreach(program pipstorm pipstorm-launcher)
@@ -45,7 +50,28 @@ foreach(page IN LISTS pages)
         execute_process(COMMAND gzip -9n ${page} COMMAND_ERROR_IS_FATAL ANY)
     endif()
 endforeach()
-execute_process(COMMAND gzip -9n "${staged}/share/doc/pipstorm/changelog" COMMAND_ERROR_IS_FATAL ANY)
+# The changelog always, and any other document over 4 KiB but the copyright.
+file(GLOB docs "${staged}/share/doc/pipstorm/*")
+foreach(doc IN LISTS docs)
+    get_filename_component(name "${doc}" NAME)
+    file(SIZE "${doc}" size)
+    if(name STREQUAL "changelog" OR (size GREATER 4096 AND NOT name STREQUAL "copyright"))
+        execute_process(COMMAND gzip -9n "${doc}" COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+endforeach()
+
+# Folders and programs 755, other files 644, whatever the umask gave them.
+file(GLOB_RECURSE paths LIST_DIRECTORIES true "${staged}/*")
+foreach(path IN ITEMS "${staged}" ${paths})
+    if(IS_SYMLINK "${path}")
+        continue()
+    elseif(IS_DIRECTORY "${path}" OR path MATCHES "/games/[^/]*$")
+        file(CHMOD "${path}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+             GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    else()
+        file(CHMOD "${path}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    endif()
+endforeach()
 
 # SDL 1.2 at run time, named once: first the compatibility library the game is
 # built against, under which the launcher's window scaling works, so that a

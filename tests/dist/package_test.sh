@@ -5,11 +5,12 @@
 # The Debian package built from a build tree: its control data (name, section,
 # maintainer, the SDL 1.2 runtime it depends on, a description), and its
 # files: those of an install under /usr with the programs in /usr/games, owned
-# by root, the manual pages and the changelog compressed as Debian keeps them,
-# the page still rendering, the menu entry starting the packaged launcher, the
-# game stripped. With "lint", lintian must find nothing at all, not even
-# pedantic or experimental remarks: for the hardened build, as the package is
-# built.
+# by root, every folder 755, all of one time, the manual pages, the changelog
+# and the README compressed as Debian keeps them, the page still rendering,
+# the menu entry starting the packaged launcher, the game stripped. With
+# "lint", for the hardened build as the package is built: lintian must find
+# nothing at all, not even pedantic or experimental remarks, and
+# hardening-check must find each hardening feature in the game.
 # Usage: package_test.sh BUILD [lint]
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
@@ -45,11 +46,15 @@ depends=$(field Depends)
 
 dpkg-deb --contents "$deb" | awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' >"$work/owners" ||
     fail "files not owned by root: $(cat "$work/owners")"
+dpkg-deb --contents "$deb" | awk '/^d/ && $1 != "drwxr-xr-x" { print; bad = 1 } END { exit bad }' >"$work/folders" ||
+    fail "folders not 755: $(cat "$work/folders")"
+times=$(dpkg-deb --fsys-tarfile "$deb" | tar -t -v --full-time | awk '{ print $4, $5 }' | sort -u)
+[ "$(wc -l <<<"$times")" -eq 1 ] || fail "files of more than one time: $times"
 dpkg-deb --info "$deb" md5sums >/dev/null 2>&1 || fail "no md5sums"
 
 dpkg-deb -x "$deb" "$work/x"
 listing "$work/x" >"$work/got"
-expected_files | sed 's#^\([fl] [0-7]*\) #\1 usr/#; s# usr/bin/# usr/games/#; s#\(\.6\|/changelog\)\( \|$\)#\1.gz\2#g' |
+expected_files | sed 's#^\([fl] [0-7]*\) #\1 usr/#; s# usr/bin/# usr/games/#; s#\(\.6\|/changelog\|/README\.md\)\( \|$\)#\1.gz\2#g' |
     sort -k3 >"$work/want"
 diff -u "$work/want" "$work/got" >"$work/diff" || fail "packaged files: $(cat "$work/diff")"
 
@@ -73,5 +78,12 @@ if [ "$lint" = lint ]; then
     if [ "$status" -ne 0 ] || [ -s "$work/remarks" ]; then
         fail "lintian (status $status): $(cat "$work/remarks")"
     fi
+    # Control-flow protection is none of the flags Debian 12 builds with.
+    hardening-check --nocfprotection "$work/x/usr/games/pipstorm" >"$work/hardening" 2>&1 ||
+        fail "hardening-check: $(cat "$work/hardening")"
+    for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+        "Read-only relocations" "Immediate binding"; do
+        grep -q "^ $feature: yes" "$work/hardening" || fail "no $feature: $(cat "$work/hardening")"
+    done
 fi
 echo "package test passed: $(basename "$deb"), Depends: $depends"
