@@ -88,7 +88,9 @@ bench:
 # The web preset sets emcc's environment for this build alone: Node's path to
 # Debian's acorn, and a cache of Emscripten's system libraries in build/ (the
 # packaged one is read-only and frozen; the empty EM_FROZEN_CACHE unfreezes
-# ours). A fresh checkout fills that cache once, on its first build.
+# ours). A fresh checkout fills that cache once, on its first build. It
+# empties CFLAGS, CXXFLAGS, CPPFLAGS and LDFLAGS: a distribution's are the
+# host's, for native code, and break a WebAssembly build.
 web:
 	@scripts/install-deps.sh web
 	@cmake --workflow --preset web
