@@ -6,7 +6,7 @@
 #   make test   install what the tests need, then run each workflow of
 #               TEST_WORKFLOWS: the web edition, the tests built twice with
 #               g++ (plain and under ASan + UBSan), the unit tests built with
-#               clang, and the fuzz target over its seeds
+#               clang, the fuzz target over its seeds, and the release checks
 #   make build  build the release game only: build/release/pipstorm
 #   make sprites  build the sprite tool and redraw docs/sprites.png and
 #               docs/scene.png from the built-in art
@@ -15,6 +15,8 @@
 #   make uninstall  remove what the last make install put in place
 #   make package  build the game hardened and its Debian package:
 #               build/package/pipstorm_VERSION_ARCH.deb
+#   make dist   the release tarball of the last commit and its checksum:
+#               DIST_DIR/pipstorm-VERSION.tar.gz and .sha256 (build/dist)
 #   make bench  build a release game with its benchmarks, run them, print
 #               the results and write them to docs/PERFORMANCE.md
 #   make web    build the web edition with Emscripten into build/web/
@@ -30,6 +32,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
+DIST_DIR ?= build/dist
 # Keep the nested builds quiet about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
@@ -40,13 +43,13 @@ OWNER := $(shell stat -c %u:%g .)
 AS_OWNER := $(if $(filter 0,$(shell id -u)),$(if $(filter 0:%,$(OWNER)),,setpriv --reuid=$(firstword $(subst :, ,$(OWNER))) --regid=$(lastword $(subst :, ,$(OWNER))) --clear-groups))
 MANIFEST := build/release/install_manifest.txt
 
-.PHONY: play build test sprites bench fuzz install uninstall package web play-web clean
+.PHONY: play build test sprites bench fuzz install uninstall package dist web play-web clean
 
 # What make test runs, in this order, each a workflow preset of
 # CMakePresets.json (configure, build, test), whose test preset says which of
 # the tree's tests run. The web edition comes first: build/test's web tests
-# read its build.
-TEST_WORKFLOWS := web test asan clang fuzz
+# read its build. The release checks come last: each builds the game anew.
+TEST_WORKFLOWS := web test asan clang fuzz release-checks
 
 build:
 	@scripts/install-deps.sh build
@@ -78,6 +81,9 @@ uninstall:
 package:
 	@scripts/install-deps.sh package
 	@umask 022 && $(AS_OWNER) cmake --workflow --preset package
+
+dist:
+	@$(AS_OWNER) scripts/make-dist.sh $(DIST_DIR)
 
 bench:
 	@scripts/install-deps.sh bench
