@@ -21,8 +21,8 @@ packages_for() {
         "chromium chromium-driver python3-selenium" ;;
     test) echo "$(packages_for package) $(packages_for bench) $(packages_for fuzz)" \
         "googletest libgtest-dev libgmock-dev libpng-dev" \
-        "xvfb xdotool imagemagick valgrind clang-tidy cppcheck clang-format" \
-        "lintian reuse appstream npm" ;;
+        "xvfb xdotool x11-utils imagemagick valgrind clang-tidy cppcheck clang-format" \
+        "lintian devscripts reuse appstream appstream-util mandoc npm" ;;
     *)
         echo "install-deps: unknown task '$1' (build, test, bench, package, web or fuzz)" >&2
         exit 2
@@ -52,6 +52,8 @@ brings() {
     libbenchmark-dev) echo pc:benchmark ;;
     libpng-dev) echo pc:libpng ;;
     xvfb) echo cmd:Xvfb ;;
+    x11-utils) echo cmd:xprop ;;
+    devscripts) echo cmd:hardening-check ;;
     imagemagick) echo cmd:identify ;;
     dpkg-dev) echo cmd:dpkg-shlibdeps ;;
     desktop-file-utils) echo cmd:desktop-file-validate ;;
