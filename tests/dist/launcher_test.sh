@@ -9,10 +9,13 @@
 # number from 1 to 16 and a wait that is neither 0 nor 1; and starts the game
 # beside its own file by an absolute path however it was itself called: by a
 # relative path, on the PATH, or through links, with or without readlink -f.
-# Usage: launcher_test.sh LAUNCHER
+# --help and --version answer without a display or the game; any other
+# argument is refused with one line of usage.
+# Usage: launcher_test.sh LAUNCHER VERSION
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
+version=$2
 
 bin="$work/my games/bin"
 mkdir -p "$bin"
@@ -71,6 +74,38 @@ for sync in "" bogus 2 yes true " 1" 01 -1; do
     if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
         ! grep -q "SDL12COMPAT_SYNC_TO_VBLANK must be 1 .* or 0 .*'$sync'" "$work/err"; then
         fail "sync '$sync': status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
+    fi
+done
+
+# The two options, with no display and no game to start: status 0, the
+# answer on stdout, nothing on stderr, the game not run.
+options="$work/options"
+mkdir -p "$options"
+cp "$bin/pipstorm-launcher" "$options/"
+for option in --version --help; do
+    env -u DISPLAY -u WAYLAND_DISPLAY "$options/pipstorm-launcher" "$option" >"$work/out" 2>"$work/err"
+    status=$?
+    if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
+        fail "$option: status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
+    fi
+done
+env -u DISPLAY "$options/pipstorm-launcher" --version >"$work/out"
+[ "$(cat "$work/out")" = "pipstorm-launcher (Pipstorm) $version" ] || fail "--version says '$(cat "$work/out")'"
+env -u DISPLAY "$options/pipstorm-launcher" --help >"$work/out"
+[ "$(head -n 1 "$work/out")" = "usage: pipstorm-launcher [--help | --version]" ] ||
+    fail "--help starts with '$(head -n 1 "$work/out")'"
+for setting in SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK "man pipstorm"; do
+    grep -q "$setting" "$work/out" || fail "--help does not name $setting: $(cat "$work/out")"
+done
+# Anything else: one line naming the argument and the usage, status 2.
+for arguments in -x --bogus --versio game "" "--help --version" "--version x"; do
+    # shellcheck disable=SC2086 # "" stays one empty argument, the pairs two
+    if [ -z "$arguments" ]; then set -- ""; else set -- $arguments; fi
+    launch "$bin/pipstorm-launcher" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+        ! grep -q "'$1'.*usage: pipstorm-launcher \[--help | --version\]$" "$work/err"; then
+        fail "arguments '$arguments': status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
     fi
 done
 
