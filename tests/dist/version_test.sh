@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+
+# This release's version and date, the same wherever the source writes them:
+# the Debian changelog's last entry, the AppStream metadata's newest release,
+# CHANGELOG.md's newest section, the manual page's date, and the tarball that
+# the README and docs/PACKAGING.md name. (The manual page and the launcher
+# take the version from the build, whose version is VERSION.)
+# Usage: version_test.sh SOURCE VERSION
+set -u
+# shellcheck source-path=SCRIPTDIR source=staging.sh
+. "$(dirname "$0")/staging.sh"
+source=$1
+version=$2
+
+debian=$(dpkg-parsechangelog -l "$source/dist/changelog" -S Version)
+[ "$debian" = "$version" ] || fail "dist/changelog's last entry is $debian, not $version"
+date=$(date -u -d "$(dpkg-parsechangelog -l "$source/dist/changelog" -S Date)" +%F)
+
+newest=$(grep -m 1 '<release ' "$source/dist/org.pipstorm.Pipstorm.metainfo.xml")
+[[ "$newest" == *"<release version=\"$version\" date=\"$date\">"* ]] ||
+    fail "the metainfo's newest release is $newest, not $version of $date"
+section=$(grep -m 1 '^## ' "$source/CHANGELOG.md")
+[ "$section" = "## $version ($date)" ] || fail "CHANGELOG.md's newest section is '$section', not $version ($date)"
+th=$(grep -m 1 '^\.TH ' "$source/dist/pipstorm.6.in")
+[[ "$th" == ".TH PIPSTORM 6 $date "* ]] || fail "the manual page's date: $th, not $date"
+for doc in README.md docs/PACKAGING.md; do
+    names=$(grep -o 'pipstorm-[0-9][0-9.]*[0-9]\.tar\.gz' "$source/$doc" | sort -u)
+    [ "$names" = "pipstorm-$version.tar.gz" ] || fail "$doc names the tarball '$names', not pipstorm-$version.tar.gz"
+done
+echo "version test passed: $version of $date"
