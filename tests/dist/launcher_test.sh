@@ -55,26 +55,29 @@ for c in "${cases[@]}"; do
     [ "$got" = "$bin/pipstorm|$want" ] || fail "with '$set' set the game got '$got', not '$bin/pipstorm|$want'"
 done
 
-# Scalings that are no plain number from 1 to 16: one line on stderr that
-# names the setting and the range, exit status 2, and no game.
-for scaling in inf nan 1e9 100 17 16.5 0 0.5 -1 +2 " 2" 2x abc 1.5.2 2. .5; do
-    launch SDL12COMPAT_WINDOW_SCALING="$scaling" "$bin/pipstorm-launcher" >"$work/out" 2>"$work/err"
-    status=$?
+# refused WHAT MESSAGE COMMAND...: COMMAND ends with exit status 2, nothing
+# on stdout and one line on stderr that matches MESSAGE (grep): no game.
+refused() {
+    local what=$1 message=$2
+    shift 2
+    "$@" >"$work/out" 2>"$work/err"
+    local status=$?
     if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
-        ! grep -q 'SDL12COMPAT_WINDOW_SCALING.* 1 to 16' "$work/err"; then
-        fail "scaling '$scaling': status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
+        ! grep -q -- "$message" "$work/err"; then
+        fail "$what: status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
     fi
-done
+}
 
-# A wait for the display that is neither 0 nor 1, which the library would
-# take for no wait: refused the same way, naming both values.
+# Scalings that are no plain number from 1 to 16, named with the range; and a
+# wait for the display that is neither 0 nor 1, which the library would take
+# for no wait, named with both values.
+for scaling in inf nan 1e9 100 17 16.5 0 0.5 -1 +2 " 2" 2x abc 1.5.2 2. .5; do
+    refused "scaling '$scaling'" 'SDL12COMPAT_WINDOW_SCALING.* 1 to 16' \
+        launch SDL12COMPAT_WINDOW_SCALING="$scaling" "$bin/pipstorm-launcher"
+done
 for sync in "" bogus 2 yes true " 1" 01 -1; do
-    launch SDL12COMPAT_SYNC_TO_VBLANK="$sync" "$bin/pipstorm-launcher" >"$work/out" 2>"$work/err"
-    status=$?
-    if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
-        ! grep -q "SDL12COMPAT_SYNC_TO_VBLANK must be 1 .* or 0 .*'$sync'" "$work/err"; then
-        fail "sync '$sync': status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
-    fi
+    refused "sync '$sync'" "SDL12COMPAT_SYNC_TO_VBLANK must be 1 .* or 0 .*'$sync'" \
+        launch SDL12COMPAT_SYNC_TO_VBLANK="$sync" "$bin/pipstorm-launcher"
 done
 
 # The two options, with no display and no game to start: status 0, the
@@ -101,12 +104,8 @@ done
 for arguments in -x --bogus --versio game "" "--help --version" "--version x"; do
     # shellcheck disable=SC2086 # "" stays one empty argument, the pairs two
     if [ -z "$arguments" ]; then set -- ""; else set -- $arguments; fi
-    launch "$bin/pipstorm-launcher" "$@" >"$work/out" 2>"$work/err"
-    status=$?
-    if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
-        ! grep -q "'$1'.*usage: pipstorm-launcher \[--help | --version\]$" "$work/err"; then
-        fail "arguments '$arguments': status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
-    fi
+    refused "arguments '$arguments'" "'$1'.*usage: pipstorm-launcher \[--help | --version\]$" \
+        launch "$bin/pipstorm-launcher" "$@"
 done
 
 # Called by a relative path from elsewhere, and found on the PATH.

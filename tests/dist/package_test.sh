@@ -71,19 +71,7 @@ zcat "$work/x/usr/share/doc/pipstorm/changelog.gz" >"$work/changelog"
     fail "the changelog's last entry is not version $(field Version)"
 
 if [ "$lint" = lint ]; then
-    # Root may run lintian; it only says that it does not recommend it.
-    lintian -EI --pedantic "$deb" >"$work/lintian" 2>&1
-    status=$?
-    grep -v '^running with root privileges is not recommended!$' "$work/lintian" >"$work/remarks"
-    if [ "$status" -ne 0 ] || [ -s "$work/remarks" ]; then
-        fail "lintian (status $status): $(cat "$work/remarks")"
-    fi
-    # Control-flow protection is none of the flags Debian 12 builds with.
-    hardening-check --nocfprotection "$work/x/usr/games/pipstorm" >"$work/hardening" 2>&1 ||
-        fail "hardening-check: $(cat "$work/hardening")"
-    for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
-        "Read-only relocations" "Immediate binding"; do
-        grep -q "^ $feature: yes" "$work/hardening" || fail "no $feature: $(cat "$work/hardening")"
-    done
+    lint_free "$deb"
+    hardened "$work/x/usr/games/pipstorm"
 fi
 echo "package test passed: $(basename "$deb"), Depends: $depends"

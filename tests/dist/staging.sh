@@ -45,6 +45,30 @@ listing() {
         sort -k3
 }
 
+# lint_free DEB: lintian finds nothing at all in the package, not even
+# pedantic or experimental remarks. Root may run lintian; it only says that
+# it does not recommend it.
+lint_free() {
+    lintian -EI --pedantic "$1" >"$work/lintian" 2>&1
+    local status=$?
+    grep -v '^running with root privileges is not recommended!$' "$work/lintian" >"$work/remarks"
+    if [ "$status" -ne 0 ] || [ -s "$work/remarks" ]; then
+        fail "lintian (status $status): $(cat "$work/remarks")"
+    fi
+}
+
+# hardened PROGRAM: hardening-check finds each feature of Debian 12's
+# hardening flags in PROGRAM; control-flow protection is none of them.
+hardened() {
+    hardening-check --nocfprotection "$1" >"$work/hardening" 2>&1 ||
+        fail "hardening-check: $(cat "$work/hardening")"
+    local feature
+    for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+        "Read-only relocations" "Immediate binding"; do
+        grep -q "^ $feature: yes" "$work/hardening" || fail "no $feature: $(cat "$work/hardening")"
+    done
+}
+
 # check_game_start GAME COMMAND...: runs COMMAND, which must end up as the game
 # GAME itself (the same process, through exec), on SDL's dummy video driver
 # with no scaling or pacing of the user's. Checks that the game runs with the

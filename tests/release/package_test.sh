@@ -27,12 +27,6 @@ deb=${debs[0]}
 cmp "$deb" "$two/build/package/${deb##*/}" || fail "the two packages differ"
 
 dpkg-deb -x "$deb" "$work/x"
-hardening-check --nocfprotection "$work/x/usr/games/pipstorm" >"$work/hardening" 2>&1 ||
-    fail "hardening-check: $(cat "$work/hardening")"
-for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
-    "Read-only relocations" "Immediate binding"; do
-    grep -q "^ $feature: yes" "$work/hardening" || fail "no $feature: $(cat "$work/hardening")"
-done
-lintian -EI --pedantic "$deb" 2>&1 | grep -v '^running with root privileges is not recommended!$' >"$work/lintian"
-[ ! -s "$work/lintian" ] || fail "lintian: $(cat "$work/lintian")"
+hardened "$work/x/usr/games/pipstorm"
+lint_free "$deb"
 echo "package test passed: ${deb##*/}, $(sha256sum <"$deb" | cut -c 1-16)"
