@@ -7,12 +7,20 @@
 #include "render/image_view.h"
 #include "render/scene.h"
 
+bool sheetReady() {
+    return sheetView.width != 0;
+}
+
+void setUpSheet() {
+    bindSheet();
+    buildMask();
+}
+
 // The first frame sets up the sheet and starts the first game before the
 // rules take their first step.
 void stepWithSetUp() {
-    if (sheetView.width == 0) {
-        bindSheet();
-        buildMask();
+    if (!sheetReady()) {
+        setUpSheet();
         startFirstGame();
     }
     stepGame();

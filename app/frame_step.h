@@ -16,6 +16,10 @@ struct FramePixels {
     std::int32_t pitch = 0; // in pixels, not bytes
 };
 
+// Whether the very first frame has set up the sprite sheet and its mask.
+bool sheetReady();
+// The very first frame's set-up of the sprite sheet and its mask; once only.
+void setUpSheet();
 // The rules' step of one frame, after the sheet and the first game on the very first.
 void stepWithSetUp();
 // Binds screenView to the pixels, clears them and draws the scene.

@@ -46,70 +46,102 @@ void reportProbe(const LoopState& loop) {
     fpsProbeFrames = -1;
 }
 
-void handleKeyDown(SDLKey key, const LoopState& loop) {
+LoopAction keyDownAction(SDLKey key) {
     switch (key) {
     case SDLK_f:
-        startProbe(loop);
-        break;
+        return LoopAction::ProbeStart;
     case SDLK_n:
-        newGame();
-        break;
+        return LoopAction::NewGame;
     case SDLK_UP:
-        movePlayer(DirUp);
-        break;
+        return LoopAction::MoveUp;
     case SDLK_DOWN:
-        movePlayer(DirDown);
-        break;
+        return LoopAction::MoveDown;
     case SDLK_RIGHT:
-        movePlayer(DirRight);
-        break;
+        return LoopAction::MoveRight;
     case SDLK_LEFT:
-        movePlayer(DirLeft);
-        break;
+        return LoopAction::MoveLeft;
     default:
-        break;
+        return LoopAction::None;
     }
 }
 
-void handleKeyUp(SDLKey key, LoopState& loop) {
+LoopAction keyUpAction(SDLKey key) {
     switch (key) {
     case SDLK_ESCAPE:
-        loop.quitRequested = true;
-        break;
+        return LoopAction::Quit;
     case SDLK_f:
-        reportProbe(loop);
-        break;
+        return LoopAction::ProbeReport;
     case SDLK_r:
-        newGame();
-        break;
+        return LoopAction::NewGame;
     default:
-        break;
+        return LoopAction::None;
     }
 }
 
 } // namespace
 
-void handleEvent(const SDL_Event& event, LoopState& loop) {
+LoopAction actionOf(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
+        return LoopAction::Quit;
+    case SDL_KEYDOWN:
+        return keyDownAction(event.key.keysym.sym);
+    case SDL_KEYUP:
+        return keyUpAction(event.key.keysym.sym);
+    default:
+        return LoopAction::None;
+    }
+}
+
+void perform(LoopAction action, LoopState& loop) {
+    switch (action) {
+    case LoopAction::None:
+        break;
+    case LoopAction::Quit:
         loop.quitRequested = true;
         break;
-    case SDL_KEYDOWN:
-        handleKeyDown(event.key.keysym.sym, loop);
+    case LoopAction::ProbeStart:
+        startProbe(loop);
         break;
-    case SDL_KEYUP:
-        handleKeyUp(event.key.keysym.sym, loop);
+    case LoopAction::ProbeReport:
+        reportProbe(loop);
         break;
-    default:
+    case LoopAction::NewGame:
+        newGame();
+        break;
+    case LoopAction::MoveDown:
+        movePlayer(DirDown);
+        break;
+    case LoopAction::MoveRight:
+        movePlayer(DirRight);
+        break;
+    case LoopAction::MoveLeft:
+        movePlayer(DirLeft);
+        break;
+    case LoopAction::MoveUp:
+        movePlayer(DirUp);
         break;
     }
 }
 
-void runLoopPass(LoopState& loop, const FrameTarget& target) {
-    // Drain to the end even after a quit: keys behind it still act.
+void handleEvent(const SDL_Event& event, LoopState& loop) {
+    perform(actionOf(event), loop);
+}
+
+bool pollSdlAction(LoopAction& action) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        handleEvent(event, loop);
+    if (SDL_PollEvent(&event) == 0) {
+        return false;
+    }
+    action = actionOf(event);
+    return true;
+}
+
+void runLoopPass(LoopState& loop, const FrameTarget& target, ActionSource nextAction) {
+    // Drain to the end even after a quit: keys behind it still act.
+    LoopAction action = LoopAction::None;
+    while (nextAction(action)) {
+        perform(action, loop);
     }
     runFrame(target);
     loop.frameCount = wrapAdd(loop.frameCount, 1);

@@ -21,13 +21,37 @@ struct LoopState {
     bool quitRequested = false;
 };
 
-// Turns one event into its game action: which edge of which key acts is fixed
-// (Escape and R on release, N, F and the arrows on press, F also on release).
+// What an event asks of the loop. Records of played games keep these values.
+enum class LoopAction : std::uint8_t {
+    None, // every other event, and the other edge of the keys below
+    Quit, // the window closed, or Escape released
+    ProbeStart,
+    ProbeReport,
+    NewGame, // N pressed or R released
+    MoveDown,
+    MoveRight,
+    MoveLeft,
+    MoveUp,
+};
+
+// The event table: which edge of which key acts is fixed (Escape and R on
+// release, N, F and the arrows on press, F also on release).
+LoopAction actionOf(const SDL_Event& event);
+void perform(LoopAction action, LoopState& loop);
+// Turns one event into its game action: perform(actionOf(event), loop).
 void handleEvent(const SDL_Event& event, LoopState& loop);
 
-// One pass of the loop: drains every event, then runs and counts one frame.
+// Where a pass's drain takes its actions from: true with the next one, false
+// once the drain is over. The front ends read SDL's queue; the web edition
+// also records what it reads, or replays a recorded game instead.
+using ActionSource = bool (*)(LoopAction& action);
+// The next event of SDL's queue, through the event table.
+bool pollSdlAction(LoopAction& action);
+
+// One pass of the loop: drains every action, then runs and counts one frame.
 // Both front ends run their loops from it, each with its own frame target.
-void runLoopPass(LoopState& loop, const FrameTarget& target);
+void runLoopPass(LoopState& loop, const FrameTarget& target,
+                 ActionSource nextAction = pollSdlAction);
 // Writes the "fps=" line: the frames counted since loopStart.
 void reportLoopRate(const LoopState& loop);
 
