@@ -5,9 +5,14 @@
 
 #include <cstdio>
 
+bool linesMuted = false;
+
 // A line that cannot be written (a full disk, a pipe whose reader left) is
 // dropped: the lines are diagnostics, and the game plays on.
 void writeLine(const std::string& line) {
+    if (linesMuted) {
+        return;
+    }
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -8,6 +8,9 @@
 
 // Standard output carries whole lines only, each flushed at once.
 void writeLine(const std::string& line);
+// While set, writeLine writes nothing. Set only while a replay is checked by
+// playing it through unseen: its probe's lines come when the replay is shown.
+extern bool linesMuted;
 
 // Numbers as the output lines have always shown them, a standard stream's
 // default: a count in plain decimal; a rate in %g, six significant digits

@@ -7,7 +7,8 @@
 
 // The game clock in ms: all die animations and the time limit are measured on
 // it. The frame step writes it once per frame and holds it still once the
-// game's time is up; nothing in dice/ reads the system clock for animation.
+// game's time is up (a replay sets it back as its game begins); nothing in
+// dice/ reads the system clock for animation.
 extern std::int32_t gameNow;
 
 // The present on the system clock, in ms. Only a new game asks for it (to seed

@@ -12,7 +12,8 @@ constexpr std::int32_t IDLE_SPAWN_MS =
 constexpr std::int32_t SPAWN_PERIOD_MS = 2000; // period of the regular spawn check
 constexpr std::int32_t SPAWN_CEILING = 24;     // the regular check spawns only below this many dice
 
-// Frame timers, written only by the step; a new game leaves them alone.
+// Frame timers, written only by the step (and set back by a replay as its
+// game begins); a new game leaves them alone.
 extern std::int32_t lastTick;      // gameNow of the last frame that advanced the dice
 extern std::int32_t idleTimer;     // ms the die count has stayed at lastDiceCount
 extern std::int32_t lastDiceCount; // the count at which idleTimer last restarted
