@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "app/game_replay.h"
 #include "app/visible_time.h"
 #include "dice/clock.h"
 
@@ -41,9 +42,14 @@ std::int32_t startWebClock() {
     return ticks;
 }
 
-std::int32_t clockNowMs() {
+std::int32_t visibleClockMs() {
     if (!started) {
         return static_cast<std::int32_t>(SDL_GetTicks());
     }
     return visibleTime.ticksAt(emscripten_get_now());
+}
+
+// Recorded as the game reads it, or a replay's reading instead.
+std::int32_t clockNowMs() {
+    return throughReplay(visibleClockMs());
 }

@@ -2,37 +2,127 @@
 // SPDX-License-Identifier: MIT
 
 // The web edition's entry. The browser owns the loop: each animation frame
-// runs one pass of the desktop's loop, with the web frame.
+// runs one pass of the desktop's loop, with the web frame, and records the
+// game for its replay link; or, when the page's address holds a replay link,
+// plays that game back at its recorded pace instead.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <emscripten.h>
+#include <vector>
 
 #include <SDL.h>
 
 #include "app/finished_game.h"
+#include "app/game_recorder.h"
+#include "app/game_replay.h"
 #include "app/main_loop.h"
+#include "app/replay_record.h"
 #include "app/start_up.h"
 #include "app/web_clock.h"
 #include "app/web_frame.h"
 #include "dice/board.h"
+#include "dice/wrap_math.h"
 
 // Calls into the page (web/page_calls.js).
 extern "C" {
 void pageUseWholeFrames();
 void pageGameEnded();
-void pageGameOver(std::int32_t finalScore);
+void pageGameOver(std::int32_t finalScore, const std::uint8_t* record, std::int32_t recordSize);
+std::int32_t pageReplaySize(); // -1 when the page's address holds no replay link
+void pageReplayCopy(std::uint8_t* to);
+void pageReplayStarted(std::int32_t finalScore);
+void pageReplayRefused();
+void pageReplayEnded();
+std::int32_t pageReplaySpeed(); // 0 while paused, 1, or 2 for double speed
 }
 
 namespace {
 
+// A browser too slow for the recorded pace still shows every frame, later:
+// each animation frame plays this many passes at most and does not rush after.
+constexpr std::int32_t MAX_REPLAYED_PASSES = 64;
+constexpr std::int32_t MAX_REPLAY_SPEED = 8;
+
 LoopState loop;
 FinishedGameWatch finishedGame;
+ReplayRecord linkedReplay;
+
+// Where the replay shown stands against its recorded pace, in ms since its
+// first frame: the time played so far, and when the next pass's frame came.
+struct ReplayPace {
+    std::int32_t clockMs = 0;
+    std::int64_t playedMs = 0;
+    std::int64_t dueMs = 0;
+    bool toldEnd = false;
+};
+ReplayPace pace;
+
+// A replay is shown only once it has been played through unseen and found
+// whole; otherwise the page says the link is damaged and the game is the
+// visit's own, as if the link had not been there.
+void startLinkedReplay() {
+    const std::int32_t size = pageReplaySize();
+    if (size < 0) {
+        return;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (static_cast<std::size_t>(size) <= MAX_RECORD_BYTES) {
+        bytes.resize(static_cast<std::size_t>(size));
+        pageReplayCopy(bytes.data());
+    }
+    if (bytes.empty() ||
+        decodeRecord(bytes.data(), bytes.size(), linkedReplay) != RecordFault::None ||
+        !checkReplay(linkedReplay).whole) {
+        pageReplayRefused();
+        return;
+    }
+    startReplay(linkedReplay, loop);
+    pace.clockMs = visibleClockMs();
+    pageReplayStarted(linkedReplay.score);
+}
+
+std::int64_t stepToNextPass() {
+    const auto next = static_cast<std::size_t>(replayPlayer.pass);
+    return std::max(0, wrapSub(linkedReplay.frameMs[next], linkedReplay.frameMs[next - 1]));
+}
+
+void playReplay() {
+    // The keys do not reach a replay: whatever the page sends is dropped.
+    SDL_Event ignored;
+    while (SDL_PollEvent(&ignored) != 0) {
+    }
+    const std::int32_t nowMs = visibleClockMs();
+    const std::int32_t speed = std::clamp(pageReplaySpeed(), 0, MAX_REPLAY_SPEED);
+    pace.playedMs += std::int64_t{std::max(0, wrapSub(nowMs, pace.clockMs))} * speed;
+    pace.clockMs = nowMs;
+    for (std::int32_t n = 0;
+         n < MAX_REPLAYED_PASSES && !replayPlayer.finished() && pace.dueMs <= pace.playedMs; ++n) {
+        replayedLoopPass(loop, WEB_FRAME);
+        if (!replayPlayer.finished()) {
+            pace.dueMs += stepToNextPass();
+        }
+    }
+    pace.playedMs = std::min(pace.playedMs, pace.dueMs);
+    if (replayPlayer.finished() && !pace.toldEnd) {
+        pace.toldEnd = true; // the last frame stays on the canvas, its caption in the title
+        pageReplayEnded();
+    }
+}
 
 void runPass() {
-    runLoopPass(loop, WEB_FRAME);
-    // The page keeps the score of every game whose time ran out.
+    if (replayPlayer.playing()) {
+        playReplay();
+        return;
+    }
+    recordedLoopPass(loop, WEB_FRAME);
+    // The page keeps the score of every game whose time ran out, and offers
+    // its replay link.
     if (finishedGame.justFinished()) {
-        pageGameOver(score);
+        const std::vector<std::uint8_t>& record =
+            gameRecorder.finish(score, frameHashOf(webScreenPixels()));
+        pageGameOver(score, record.data(), static_cast<std::int32_t>(record.size()));
     }
     if (!loop.quitRequested) {
         return;
@@ -50,7 +140,9 @@ int main(int /*argc*/, char* /*argv*/[]) {
     if (!startUp()) {
         return 1;
     }
+    gameRecorder.reserve();
     loop.loopStart = startWebClock();
+    startLinkedReplay();
     // Does not return: the page keeps the program alive between frames.
     emscripten_set_main_loop(runPass, 0, 1);
     return 0;

@@ -10,6 +10,7 @@ import {offerFullscreen} from './fullscreen.js';
 import {watchGamepads} from './gamepad.js';
 import {endInput, filterKeys} from './keys.js';
 import {print, printError} from './log.js';
+import {offerReplay, readReplayLink, replayCalls, setUpReplay} from './replay.js';
 import {gameFinished, showScores} from './score_board.js';
 import {setUpShare} from './share.js';
 import {setUpTouch} from './touch.js';
@@ -22,7 +23,13 @@ function gameEnded() {
   announce('The game has ended. Reload the page to play again.');
 }
 
-function loadGame() {
+// After a finished game: its score kept, its replay offered.
+function gameOver(score, record) {
+  gameFinished(score);
+  offerReplay(record);
+}
+
+function loadGame(replayRecord) {
   // Read by pipstorm.js as it loads: Emscripten's one global.
   window.Module = {
     canvas: canvas,
@@ -30,7 +37,8 @@ function loadGame() {
     print: print,
     printErr: printError,
     onGameEnded: gameEnded,
-    onGameOver: gameFinished,
+    onGameOver: gameOver,
+    ...replayCalls(replayRecord),
   };
   const script = document.createElement('script');
   script.src = 'pipstorm.js';
@@ -45,5 +53,7 @@ filterKeys();
 watchGamepads();
 showScores();
 setUpShare();
+setUpReplay();
 document.getElementById('reload').addEventListener('click', () => location.reload());
-loadGame();
+// A replay link's record is read before the game starts, which plays it.
+readReplayLink().then(loadGame);

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// Share: a finished game's score and the page's address, to the system's share sheet or the clipboard.
+// Share: a finished game's score and its replay link (or the page's address), to the system's
+// share sheet or the clipboard.
 
 import {announce} from './announce.js';
 import {focusBoard} from './keys.js';
@@ -9,6 +10,7 @@ import {focusBoard} from './keys.js';
 const button = document.getElementById('share');
 const note = document.getElementById('share-note');
 let shared = null; // the score the button hands over
+let sharedLink = Promise.resolve(null); // and that game's replay link, once it is made
 
 function pageAddress() {
   return location.href.split('#')[0];
@@ -35,7 +37,7 @@ async function copyText(text) {
 
 async function share() {
   const text = scoreText(shared);
-  const url = pageAddress();
+  const url = (await sharedLink) ?? pageAddress();
   note.textContent = '';
   if (typeof navigator.share === 'function') {
     try {
@@ -54,8 +56,14 @@ async function share() {
 // From the end of a game on, the button shares that game's score.
 export function offerShare(score) {
   shared = score;
+  sharedLink = Promise.resolve(null);
   note.textContent = '';
   button.hidden = false;
+}
+
+// The replay link of the game just offered: a promise of its address, or of null for none.
+export function offerReplayLink(link) {
+  sharedLink = link;
 }
 
 export function setUpShare() {

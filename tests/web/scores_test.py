@@ -10,7 +10,8 @@ Usage: scores_test.py WEB_DIR record|faults|share|clock
   record  the best and the recent games across reloads, and from another tab
   faults  garbage under the key, storage that throws, a full quota, storage
           that fails as the page loads
-  share   Share with navigator.share, cancelled, and without it (clipboard)
+  share   Share with navigator.share, cancelled, and without it (clipboard),
+          handing over the game's replay link
   clock   a page hidden behind another tab, and the wall clock set back
 """
 
@@ -325,14 +326,22 @@ Object.defineProperty(navigator, 'share', {configurable: true, value: data => {
 """
 
 
+def replay_link(page):
+    """What tells the finished game's replay link, once the page offers it."""
+    return lambda: page.js("const a = document.getElementById('replay-link');"
+                           "return a.hidden ? null : a.href")
+
+
 @scenario
 def share_hands_the_score_over(url, browser):
     page = browser(scripts=[SHARE_STUB])
     score, _ = page.finish_game()
+    link = wait_for("the replay link", replay_link(page))
+    check(link.startswith(url + "#replay="), "the replay link: " + link)
     page.driver.find_element(By.ID, "share").click()
     shared = wait_for("the share", lambda: page.js("return window.shared"))
     check(shared == [{"title": "Pipstorm", "text": "Pipstorm: I scored %d points." % score,
-                      "url": url}], "shared: %s" % shared)
+                      "url": link}], "shared: %s" % shared)
     check(page.state()["shareNote"] == "", "a share also said " + page.state()["shareNote"])
     wait_for("the keys back with the game",
              lambda: page.js("return document.activeElement.id") == "screen")
@@ -352,11 +361,12 @@ def share_copies_without_a_share_sheet(url, browser):
     page.driver.execute_cdp_cmd("Browser.grantPermissions", {
         "origin": url.rstrip("/"), "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
     score, _ = page.finish_game()
+    link = wait_for("the replay link", replay_link(page))
     page.driver.find_element(By.ID, "share").click()
     wait_for("Copied", lambda: page.state()["shareNote"] == "Copied")
     copied = page.driver.execute_async_script(
         "navigator.clipboard.readText().then(arguments[0], e => arguments[0](String(e)))")
-    check(copied == "Pipstorm: I scored %d points. %s" % (score, url), "copied: %r" % copied)
+    check(copied == "Pipstorm: I scored %d points. %s" % (score, link), "copied: %r" % copied)
 
 
 @scenario
