@@ -17,8 +17,12 @@ module.exports = [
     languageOptions: {sourceType: 'module', globals: globals.browser},
   },
   {
-    files: ['eslint.config.js'],
+    files: ['eslint.config.js', 'tools/replay-check'],
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
+  },
+  {
+    files: ['tests/**/*.mjs', 'bench/**/*.mjs'],
+    languageOptions: {sourceType: 'module', globals: globals.node},
   },
   {
     rules: {

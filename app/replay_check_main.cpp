@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
+// The replay verifier's program: reads one record's bytes from the file
+// named, plays the game through with the game's own code (as the page's
+// check does, unseen), draws its last frame, and prints the score it
+// reaches, that frame's hash, and whether both are what the record claims.
+// Built with Emscripten for node, so that rand is the page's; tools/replay-check
+// runs it on a replay link. Exit status: 0 for a whole record, 1 for a
+// damaged one, 2 for wrong use, 3 for a record that does not replay to its claim.
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "app/frame_step.h"
+#include "app/game_replay.h"
+#include "app/replay_record.h"
+#include "app/web_frame.h"
+#include "dice/clock.h"
+
+// Nothing but the record answers the clock.
+std::int32_t clockNowMs() {
+    return throughReplay(0);
+}
+
+namespace {
+
+bool readFile(const char* path, std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    // One byte past the limit tells a record that is too large.
+    bytes.resize(MAX_RECORD_BYTES + 1);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    const bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    return read;
+}
+
+const char* faultOf(const ReplayCheck& check, const ReplayRecord& record, std::uint64_t hash) {
+    if (!check.playsAsRecorded) {
+        return "the game does not play as recorded";
+    }
+    if (!check.endsTimeUp) {
+        return "the record ends before the game's time is up";
+    }
+    if (check.score != record.score) {
+        return "the record claims another score";
+    }
+    if (hash != record.frameHash) {
+        return "the record claims another last frame";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::puts("usage: replay_check RECORD_FILE");
+        return 2;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(argv[1], bytes)) {
+        std::printf("cannot read %s\n", argv[1]);
+        return 2;
+    }
+    ReplayRecord record;
+    switch (decodeRecord(bytes.data(), bytes.size(), record)) {
+    case RecordFault::None:
+        break;
+    case RecordFault::UnknownVersion:
+        std::printf("damaged: a record of version %d, not %d\n", static_cast<int>(bytes[0]),
+                    static_cast<int>(RECORD_VERSION));
+        return 1;
+    case RecordFault::Damaged:
+        std::puts("damaged: not a whole record (its length or checksum fails)");
+        return 1;
+    }
+    setUpSheet();
+    const ReplayCheck check = playUnseen(record);
+    drawFrameInto(webScreenPixels());
+    const std::uint64_t hash = frameHashOf(webScreenPixels());
+    std::printf("score %d\nframe %016llx\n", static_cast<int>(check.score),
+                static_cast<unsigned long long>(hash));
+    const char* fault = faultOf(check, record, hash);
+    if (fault != nullptr) {
+        std::printf("not whole: %s (claimed: score %d, frame %016llx)\n", fault,
+                    static_cast<int>(record.score),
+                    static_cast<unsigned long long>(record.frameHash));
+        return 3;
+    }
+    std::puts("whole: the score and the last frame it claims");
+    return 0;
+}
