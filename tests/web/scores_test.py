@@ -131,13 +131,13 @@ class Browser:
 
 def scenario(run):
     """One scenario, in browsers of its own with fresh profiles: run(url,
-    open_browser) opens them with Browser's options. No error may reach any
-    browser's console."""
+    open_browser) opens them with Browser's options, on the page or on
+    another address of it. No error may reach any browser's console."""
     def wrapped(url):
         browsers = []
 
-        def open_browser(**options):
-            browsers.append(Browser(url, **options))
+        def open_browser(address=None, **options):
+            browsers.append(Browser(address or url, **options))
             return browsers[-1]
         try:
             run(url, open_browser)
@@ -410,21 +410,24 @@ GROUPS = {
 }
 
 
-def main():
+def run_group(groups):
+    """The scenarios of the group named on the command line, on the page of
+    the folder named before it, served for them; a failure exits 1."""
     folder, group = sys.argv[1], sys.argv[2]
-    for name in ("index.html", "pipstorm.js", "pipstorm.wasm"):
-        check(os.path.isfile(os.path.join(folder, name)), "no %s in %s: run make web" % (name, folder))
-    server, port = serve(folder)
     try:
-        for run in GROUPS[group]:
-            run("http://127.0.0.1:%d/" % port)
-    finally:
-        stop(server)
-
-
-if __name__ == "__main__":
-    try:
-        main()
+        for name in ("index.html", "pipstorm.js", "pipstorm.wasm"):
+            check(os.path.isfile(os.path.join(folder, name)),
+                  "no %s in %s: run make web" % (name, folder))
+        server, port = serve(folder)
+        try:
+            for run in groups[group]:
+                run("http://127.0.0.1:%d/" % port)
+        finally:
+            stop(server)
     except Failure as failure:
         print("FAIL:", failure)
         sys.exit(1)
+
+
+if __name__ == "__main__":
+    run_group(GROUPS)
