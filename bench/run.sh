@@ -31,6 +31,14 @@ echo
 echo "The web edition's frame in headless Chromium:"
 "$root/bench/web_bench.py" "$root/build/web-build/bench-site" | tee "$work/web.out"
 
+echo
+echo "Replay links of three-minute games, played by a scripted player:"
+mkdir -p "$work/replays"
+SDL_VIDEODRIVER=dummy "$build/bench/replay_sizes" "$work/replays" | tee "$work/replays.out"
+# shellcheck disable=SC2046 # one record file a word, in the order they were played
+node "$root/bench/replay_links.mjs" $(awk -v d="$work/replays" '$1 == "replay" { print d "/" $2 ".bin" }' \
+    "$work/replays.out") | tee "$work/links.out"
+
 ratio_of() { sed -n "s|^$1 = ||p" "$work/scene.out" | tail -n 1; }
 median_of() { awk -v k="$1" '$1 == k && $2 == "median" { print $3 }' "$work/fps.out"; }
 range_of() { awk -v k="$1" '$1 == k && $2 == "range" { printf "%.0f to %.0f", $3, $4 }' "$work/fps.out"; }
@@ -111,6 +119,23 @@ compiler_version=$("${compiler:-c++}" --version | head -n 1)
         echo "| $(basename "$f") | $(stat -c %s "$f") | $(gzipped "$f") |"
     done
     echo "| all | | $web_total ($(awk -v b="$web_total" 'BEGIN { printf "%.1f", b / 1024 }') KiB) |"
+    echo
+    echo "## Replay links"
+    echo
+    echo "Three-minute games played through the web edition's loop and recorder"
+    echo "(\`bench/replay_sizes.cpp\`) by a scripted player who presses an arrow at random"
+    echo "moments (the mean time between presses below), on a clock that reads as the page's"
+    echo "does: whole milliseconds of a display's frames, each read up to 0.5 ms late. Each"
+    echo "record made into its link's text by the page's own module (\`web/replay_link.js\`):"
+    echo "deflated, then base64url. The link is the page's address, \`#replay=\` and that text."
+    echo
+    echo "| Game | frames | moves | record bytes | deflated bytes | link text characters |"
+    echo "|---|---:|---:|---:|---:|---:|"
+    awk 'NR == FNR && $1 == "replay" { frames[$2] = $4; moves[$2] = $6; next }
+         $1 == "link" { printf "| %s | %s | %s | %s | %s | %s |\n", $2, frames[$2], moves[$2], $4, $6, $8 }' \
+        "$work/replays.out" "$work/links.out"
+    echo
+    echo "Mean time between presses: none when idle, 400 ms in ordinary play, 150 ms when busy."
     echo
     echo "## Vectorisation"
     echo
