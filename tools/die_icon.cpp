@@ -35,6 +35,31 @@ void drawDieOn(Canvas& canvas, std::uint16_t background) {
     screenView.release();
 }
 
+// Whether every opaque pixel of the square `image`, centred on a size x size
+// square, lies wholly inside the circle of radius 0.4 * size around the
+// centre. In half pixels, so that the centre and every corner are whole: a
+// corner at (cx, cy) is inside when 25 * (dx^2 + dy^2) <= 16 * size^2.
+bool insideSafeCircle(const RgbaImage& image, std::int32_t size) {
+    const std::int32_t offset = (size - image.width) / 2;
+    for (std::int32_t y = 0; y < image.height; ++y) {
+        for (std::int32_t x = 0; x < image.width; ++x) {
+            if (image.rgba[static_cast<std::size_t>((y * image.width + x) * 4 + 3)] == 0) {
+                continue;
+            }
+            for (const std::int32_t cy : {y, y + 1}) {
+                for (const std::int32_t cx : {x, x + 1}) {
+                    const std::int32_t dx = 2 * (offset + cx) - size;
+                    const std::int32_t dy = 2 * (offset + cy) - size;
+                    if (25 * (dx * dx + dy * dy) > 16 * size * size) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 RgbaImage drawDieIcon() {
@@ -167,4 +192,41 @@ RgbaImage shrinkKeepingLines(const RgbaImage& square, std::int32_t size) {
 
 RgbaImage iconAtSize(const RgbaImage& square, std::int32_t size) {
     return square.width >= 2 * size ? shrinkKeepingLines(square, size) : scaleNearest(square, size);
+}
+
+RgbaImage maskableIcon(const RgbaImage& square, std::int32_t size, const Rgba& background) {
+    RgbaImage die;
+    bool fits = false;
+    for (std::int32_t scale = size / square.width; scale >= 1 && !fits; --scale) {
+        die = scaleNearest(square, scale * square.width);
+        fits = insideSafeCircle(die, size);
+    }
+    for (std::int32_t side = std::min(size, square.width - 1); side >= 1 && !fits; --side) {
+        die = iconAtSize(square, side);
+        fits = insideSafeCircle(die, size);
+    }
+
+    RgbaImage out;
+    out.width = size;
+    out.height = size;
+    out.rgba.reserve(static_cast<std::size_t>(size) * size * 4);
+    for (std::int32_t i = 0; i < size * size; ++i) {
+        out.rgba.insert(out.rgba.end(), background.begin(), background.end());
+    }
+    if (!fits) {
+        return out; // too small for even one pixel of the die
+    }
+    const std::int32_t offset = (size - die.width) / 2;
+    for (std::int32_t y = 0; y < die.height; ++y) {
+        for (std::int32_t x = 0; x < die.width; ++x) {
+            const auto from =
+                die.rgba.begin() + static_cast<std::ptrdiff_t>((y * die.width + x) * 4);
+            if (from[3] != 0) {
+                std::copy(from, from + 4,
+                          out.rgba.begin() +
+                              static_cast<std::ptrdiff_t>(((offset + y) * size + offset + x) * 4));
+            }
+        }
+    }
+    return out;
 }

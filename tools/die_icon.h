@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "tools/png_writer.h"
@@ -29,3 +30,11 @@ RgbaImage shrinkKeepingLines(const RgbaImage& square, std::int32_t size);
 // The icon at one size: shrinkKeepingLines where the art is at least twice as
 // large, scaleNearest otherwise.
 RgbaImage iconAtSize(const RgbaImage& square, std::int32_t size);
+
+// The icon for a launcher that cuts its own shape out of it (a maskable icon):
+// size x size, opaque, `background` around the die. The die takes the largest
+// whole scale of the art at which every one of its pixels lies inside the
+// central circle of 40 % of the size, the part such masks always keep; only
+// where not even the art's own size fits, the largest smaller size that does.
+RgbaImage maskableIcon(const RgbaImage& square, std::int32_t size,
+                       const std::array<std::uint8_t, 4>& background);

@@ -3,6 +3,7 @@
 
 #include "tools/die_icon.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -124,6 +125,65 @@ TEST_F(DieIconTest, SmallestIconKeepsAClosedOutlineAndTheThreeFaces) {
     EXPECT_GT(blue, 10) << "top face, 1";
     EXPECT_GT(magenta, 10) << "left side, 3";
     EXPECT_GT(yellow, 10) << "right side, 2";
+}
+
+// Every pixel that is not `background` lies wholly inside the circle of
+// radius 0.4 * size around the icon's centre, the part every mask keeps.
+bool dieInsideSafeCircle(const RgbaImage& icon, const Rgba& background) {
+    const double radius = 0.4 * icon.width;
+    const double centre = icon.width / 2.0;
+    for (std::int32_t y = 0; y < icon.height; ++y) {
+        for (std::int32_t x = 0; x < icon.width; ++x) {
+            if (pixelAt(icon, x, y) == background) {
+                continue;
+            }
+            for (const double cy : {y - centre, y + 1 - centre}) {
+                for (const double cx : {x - centre, x + 1 - centre}) {
+                    if (cx * cx + cy * cy > radius * radius) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(DieIconTest, MaskableIconsAreOpaqueWithTheWholeDieInsideTheSafeCircle) {
+    const RgbaImage die = drawDieIcon();
+    for (const std::int32_t size : {24, 48, 180, 192, 512}) {
+        SCOPED_TRACE(size);
+        const RgbaImage icon = maskableIcon(die, size, BLUE);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        std::int32_t left = size;
+        std::int32_t right = -1;
+        for (std::int32_t y = 0; y < size; ++y) {
+            for (std::int32_t x = 0; x < size; ++x) {
+                ASSERT_EQ(pixelAt(icon, x, y)[3], 255) << x << ", " << y;
+                if (pixelAt(icon, x, y) != BLUE) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        EXPECT_TRUE(dieInsideSafeCircle(icon, BLUE));
+        // As large as the circle lets it be: no thin die in a wide margin.
+        EXPECT_GE(right - left + 1, size * 45 / 100) << "die " << left << " to " << right;
+    }
+}
+
+TEST(IconScaleTest, MaskableTakesTheLargestWholeScaleThatFits) {
+    // On 10 x 10 the safe radius is 4: a square of side 4 (scale 2) has its
+    // corners 2.83 from the centre, one of side 6 (scale 3) 4.24.
+    const RgbaImage icon = maskableIcon(imageOf({"rk", "kr"}), 10, BLUE);
+    for (std::int32_t y = 0; y < 10; ++y) {
+        for (std::int32_t x = 0; x < 10; ++x) {
+            const bool inside = x >= 3 && x < 7 && y >= 3 && y < 7;
+            const Rgba want = !inside ? BLUE : ((x - 3) / 2 == (y - 3) / 2 ? RED : BLACK);
+            EXPECT_EQ(pixelAt(icon, x, y), want) << x << ", " << y;
+        }
+    }
 }
 
 TEST(IconScaleTest, NearestTakesTheSourcePixelUnderEachCentre) {
