@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Debian's headless Chromium through its chromedriver, for the web edition's
 test, benchmark and screenshot: offline, with a fresh profile, and a static
-server for a built folder."""
+server for a built folder (page_server.py)."""
 
 import os
 import re
@@ -38,14 +38,15 @@ def start_chromium(profile, *flags, phone=None):
 
 
 def serve(folder):
-    """python3 -m http.server for `folder` on 127.0.0.1, on a port the system
-    picks; http.server prints the port it got. Returns the process and port."""
+    """page_server.py for `folder` on 127.0.0.1, on a port the system picks:
+    the page as a careful host serves it, under a strict
+    Content-Security-Policy. Returns the process and port."""
     server = subprocess.Popen(
-        [sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1",
-         "--directory", folder, "0"],
+        [sys.executable, "-u", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                            "page_server.py"), folder],
         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     line = server.stdout.readline()
-    match = re.search(r" port (\d+) ", line)
+    match = re.match(r"port (\d+)$", line.strip())
     if not match:
         stop(server)
         raise RuntimeError("the server did not start: " + line)
