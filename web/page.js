@@ -9,6 +9,7 @@ import {keepBoardFitted} from './fit.js';
 import {offerFullscreen} from './fullscreen.js';
 import {watchGamepads} from './gamepad.js';
 import {endInput, filterKeys} from './keys.js';
+import {loadGame} from './load.js';
 import {print, printError} from './log.js';
 import {offerReplay, readReplayLink, replayCalls, setUpReplay} from './replay.js';
 import {gameFinished, showScores} from './score_board.js';
@@ -29,7 +30,7 @@ function gameOver(score, record) {
   offerReplay(record);
 }
 
-function loadGame(replayRecord) {
+function startGame(replayRecord) {
   // Read by pipstorm.js as it loads: Emscripten's one global.
   window.Module = {
     canvas: canvas,
@@ -40,9 +41,7 @@ function loadGame(replayRecord) {
     onGameOver: gameOver,
     ...replayCalls(replayRecord),
   };
-  const script = document.createElement('script');
-  script.src = 'pipstorm.js';
-  document.body.append(script);
+  loadGame(window.Module);
 }
 
 setUpTouch();
@@ -56,4 +55,4 @@ setUpShare();
 setUpReplay();
 document.getElementById('reload').addEventListener('click', () => location.reload());
 // A replay link's record is read before the game starts, which plays it.
-readReplayLink().then(loadGame);
+readReplayLink().then(startGame);

@@ -1,0 +1,233 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
+// Loading the game (pipstorm.js and its .wasm), and saying in the board's place how far it has
+// got, or why it cannot run and what to do.
+
+const SCRIPT = 'pipstorm.js';
+const WASM = 'pipstorm.wasm';
+// After an error, a game whose loop has not run again within this time has stopped.
+const STOPPED_MS = 1000;
+
+const status = document.getElementById('status');
+const progress = document.getElementById('progress');
+const failure = document.getElementById('failure');
+
+let phase = 'loading'; // then 'playing', 'ended' or 'failed'
+let passes = 0;
+let settle = () => {}; // once the first frame is shown or the game cannot run
+
+class LoadFailure extends Error {}
+
+function fail(text, detail = '', retry = true) {
+  if (phase === 'failed' || phase === 'ended') {
+    return;
+  }
+  phase = 'failed';
+  document.documentElement.classList.remove('started');
+  const message = document.createElement('p');
+  message.textContent = text;
+  failure.replaceChildren(message);
+  if (detail) {
+    const small = document.createElement('p');
+    small.className = 'detail';
+    small.textContent = detail;
+    failure.append(small);
+  }
+  if (retry) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = 'Reload';
+    button.addEventListener('click', () => location.reload());
+    failure.append(button);
+  }
+  status.classList.add('failed');
+  failure.hidden = false;
+  settle();
+}
+
+function failedToLoad(error) {
+  if (error instanceof LoadFailure) {
+    fail('The game could not be loaded: ' + error.message);
+  } else {
+    fail('The game could not be loaded: something went wrong while starting it.', String(error));
+  }
+}
+
+const RELOAD_ADVICE = ' Reload the page to try again; if it goes on, the site is missing the game\'s files.';
+
+// Why a file did not come, in words: the server's answer, or the connection's failure.
+async function whyMissing(url) {
+  try {
+    const response = await fetch(url, {method: 'HEAD', cache: 'no-store'});
+    if (!response.ok) {
+      return `the site answered "${response.status} ${response.statusText}" for ${url}.` +
+        RELOAD_ADVICE;
+    }
+    const type = response.headers.get('Content-Type') || 'no type';
+    return `the site sent ${url} as ${type}, which a browser does not run as a script.` +
+      ' The site is set up wrongly.';
+  } catch {
+    return `the connection broke off while loading ${url}. Check the connection and reload the page.`;
+  }
+}
+
+// The .wasm file's bytes, the download's progress shown where its size is known.
+async function downloadWasm() {
+  let response;
+  try {
+    response = await fetch(WASM, {credentials: 'same-origin'});
+  } catch {
+    throw new LoadFailure(`the connection broke off while loading ${WASM}.` +
+      ' Check the connection and reload the page.');
+  }
+  if (!response.ok) {
+    throw new LoadFailure(`the site answered "${response.status} ${response.statusText}" for ${WASM}.` +
+      RELOAD_ADVICE);
+  }
+  // A compressed download's length is not that of its bytes.
+  const size = response.headers.get('Content-Encoding') ? 0 :
+    Number(response.headers.get('Content-Length')) || 0;
+  if (size > 0) {
+    progress.max = size;
+  }
+  const chunks = [];
+  let received = 0;
+  const reader = response.body.getReader();
+  try {
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) {
+        break;
+      }
+      chunks.push(value);
+      received += value.length;
+      if (size > 0) {
+        progress.value = Math.min(received, size);
+      }
+    }
+  } catch {
+    throw new LoadFailure(`the download of ${WASM} broke off after ${received} bytes.` +
+      ' Check the connection and reload the page.');
+  }
+  const bytes = new Uint8Array(received);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  // Every WebAssembly file begins with "\0asm"; a server's page of text does not.
+  if (bytes[0] !== 0 || bytes[1] !== 0x61 || bytes[2] !== 0x73 || bytes[3] !== 0x6d) {
+    const type = response.headers.get('Content-Type') || 'no type';
+    throw new LoadFailure(`${WASM} is not the game's program: the site sent something else` +
+      ` (${type}, ${received} bytes). The site is set up wrongly or is missing the game's files.`);
+  }
+  return bytes;
+}
+
+// Emscripten's hook for making the instance: our own download, so that it can show its
+// progress and say plainly what went wrong.
+function instantiateWasm(imports, receiveInstance) {
+  downloadWasm()
+    .then(bytes => WebAssembly.instantiate(bytes, imports).catch(error => {
+      if (/Content.Security.Policy/i.test(error.message)) {
+        throw new LoadFailure('the site\'s Content-Security-Policy does not let WebAssembly' +
+          ' run here. The site must allow \'wasm-unsafe-eval\' in its script-src.');
+      }
+      throw new LoadFailure(`${WASM} is damaged or incomplete (${error.message}).` +
+        ' Reload the page; if it goes on, the site\'s copy of the game is broken.');
+    }))
+    .then(result => receiveInstance(result.instance, result.module))
+    .catch(failedToLoad);
+  return {};
+}
+
+function firstFrame() {
+  phase = 'playing';
+  document.documentElement.classList.add('started');
+  performance.mark('pipstorm-first-frame');
+}
+
+// An error while the game plays stops it only if its loop no longer runs; one from the page's
+// own controls leaves it playing.
+function checkStillPlaying() {
+  const before = passes;
+  setTimeout(() => {
+    if (phase !== 'playing') {
+      return;
+    }
+    if (document.visibilityState !== 'visible') {
+      document.addEventListener('visibilitychange', checkStillPlaying, {once: true});
+    } else if (passes === before) {
+      fail('The game stopped because of an error inside it. Reload the page to play again.');
+    }
+  }, STOPPED_MS);
+}
+
+function watchErrors() {
+  const onError = event => {
+    const error = event.error || event.reason;
+    if (phase === 'loading' && event.filename && event.filename.endsWith('/' + SCRIPT)) {
+      fail(`The game could not be loaded: ${SCRIPT} is damaged or incomplete` +
+        ` (${event.message}). Reload the page; if it goes on, the site's copy of the game is broken.`);
+    } else if (phase === 'playing') {
+      checkStillPlaying();
+    } else if (phase === 'loading' && error instanceof WebAssembly.RuntimeError) {
+      fail('The game stopped because of an error inside it while starting.', String(error));
+    }
+  };
+  window.addEventListener('error', onError);
+  window.addEventListener('unhandledrejection', onError);
+}
+
+function cannotRun() {
+  if (location.protocol === 'file:') {
+    return 'The game cannot start from a file opened directly (file://): browsers do not run' +
+      ' its program from there. Serve the folder with make play-web, or any web server, and' +
+      ' open the http:// address it gives.';
+  }
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    return 'This browser cannot run the game: it has no WebAssembly. Every current browser' +
+      ' has it: update this one, or try another. (Some locked-down or strict privacy modes' +
+      ' turn it off.)';
+  }
+  return '';
+}
+
+// Loads the game into `module` (Emscripten's Module, set up by the page). Returns a promise
+// settled once the game has shown its first frame or cannot run.
+export function loadGame(module) {
+  document.documentElement.classList.add('scripted');
+  const settled = new Promise(resolve => {
+    settle = resolve;
+  });
+  const reason = cannotRun();
+  if (reason) {
+    fail(reason, '', false);
+    return settled;
+  }
+  const gameEnded = module.onGameEnded;
+  Object.assign(module, {
+    instantiateWasm,
+    onAbort: what => fail('The game stopped because of an error inside it. Reload the page' +
+      ' to play again.', 'Aborted(' + what + ')'),
+    postMainLoop: () => {
+      if (++passes === 1) {
+        firstFrame();
+        settle();
+      }
+    },
+    onGameEnded: () => {
+      phase = 'ended';
+      gameEnded();
+    },
+  });
+  watchErrors();
+
+  const script = document.createElement('script');
+  script.src = SCRIPT;
+  script.addEventListener('error', () => whyMissing(SCRIPT).then(why =>
+    fail('The game could not be loaded: ' + why)));
+  document.body.append(script);
+  return settled;
+}
