@@ -17,6 +17,10 @@ module.exports = [
     languageOptions: {sourceType: 'module', globals: globals.browser},
   },
   {
+    files: ['web/sw.js'],
+    languageOptions: {sourceType: 'script', globals: globals.serviceworker},
+  },
+  {
     files: ['eslint.config.js', 'tools/replay-check'],
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// Start-up: the page's controls, then the game itself (pipstorm.js and its .wasm).
+// Start-up: the page's controls, then the game itself (pipstorm.js and its .wasm), then what
+// keeps it for offline play.
 
 import {announce} from './announce.js';
 import {mirrorCaption} from './caption.js';
@@ -11,6 +12,7 @@ import {watchGamepads} from './gamepad.js';
 import {endInput, filterKeys} from './keys.js';
 import {loadGame} from './load.js';
 import {print, printError} from './log.js';
+import {keepOffline} from './offline.js';
 import {offerReplay, readReplayLink, replayCalls, setUpReplay} from './replay.js';
 import {gameFinished, showScores} from './score_board.js';
 import {setUpShare} from './share.js';
@@ -41,7 +43,8 @@ function startGame(replayRecord) {
     onGameOver: gameOver,
     ...replayCalls(replayRecord),
   };
-  loadGame(window.Module);
+  // The service worker's downloads wait until the game has what it needs.
+  loadGame(window.Module).then(keepOffline);
 }
 
 setUpTouch();
