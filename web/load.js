@@ -19,11 +19,27 @@ let settle = () => {}; // once the first frame is shown or the game cannot run
 
 class LoadFailure extends Error {}
 
+// Emscripten's SDL listens for the page's unload event, which browsers are phasing out (it
+// also keeps a page out of the back-forward cache). The game needs none: no frame of it runs
+// after an unload. So that one listener is refused while the game sets itself up.
+function refuseUnloadListeners() {
+  window.addEventListener = function (type, ...rest) {
+    if (type !== 'unload') {
+      EventTarget.prototype.addEventListener.call(this, type, ...rest);
+    }
+  };
+}
+
+function allowListeners() {
+  delete window.addEventListener;
+}
+
 function fail(text, detail = '', retry = true) {
   if (phase === 'failed' || phase === 'ended') {
     return;
   }
   phase = 'failed';
+  allowListeners();
   document.documentElement.classList.remove('started');
   const message = document.createElement('p');
   message.textContent = text;
@@ -144,6 +160,7 @@ function instantiateWasm(imports, receiveInstance) {
 
 function firstFrame() {
   phase = 'playing';
+  allowListeners();
   document.documentElement.classList.add('started');
   performance.mark('pipstorm-first-frame');
 }
@@ -224,6 +241,7 @@ export function loadGame(module) {
   });
   watchErrors();
 
+  refuseUnloadListeners();
   const script = document.createElement('script');
   script.src = SCRIPT;
   script.addEventListener('error', () => whyMissing(SCRIPT).then(why =>
