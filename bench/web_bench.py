@@ -7,10 +7,15 @@ frame) for the renderer as shipped, with WebAssembly SIMD, and without it,
 and prints each variant's medians in microseconds, one "variant name value"
 line each.
 
+Then the fair comparison: frame_batch, the same frame work timed the same
+way, natively (FRAME_BATCH) and in the page, one after the other PAIRS times;
+one "pair N native US web US ratio R" line each, and "fair median R", the
+median of the pairs' ratios.
+
 The page is served cross-origin isolated, which gives performance.now() its
 fine resolution (5 us in Chromium, against 100 us otherwise).
 
-Usage: web_bench.py BENCH_SITE_DIR
+Usage: web_bench.py BENCH_SITE_DIR FRAME_BATCH [PAIRS]
 """
 
 import functools
@@ -18,6 +23,7 @@ import http.server
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import threading
@@ -60,8 +66,33 @@ def run_variant(driver, url):
     return results
 
 
+def batch_frame_us(lines):
+    for line in lines:
+        name, _, value = line.partition(" ")
+        if name == "frame_us":
+            return float(value)
+    raise SystemExit("web_bench: no frame_us line in %s" % lines)
+
+
+def run_batch_in_page(driver, url):
+    driver.get(url)
+    deadline = time.monotonic() + 120
+    while len(driver.execute_script("return window.benchLines")) < 3:
+        if time.monotonic() > deadline:
+            raise SystemExit("web_bench: no results from " + url)
+        time.sleep(0.1)
+    return batch_frame_us(driver.execute_script("return window.benchLines"))
+
+
+def run_batch_natively(program):
+    out = subprocess.run([program], check=True, capture_output=True, text=True).stdout
+    return batch_frame_us(out.splitlines())
+
+
 def main():
     site = sys.argv[1]
+    native_batch = sys.argv[2]
+    pairs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
     handler = functools.partial(IsolatedHandler, directory=site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -72,6 +103,13 @@ def main():
         for variant, query in (("simd", ""), ("scalar", "?scalar")):
             for name, value in run_variant(driver, base + query).items():
                 print(variant, name, "%.2f" % value)
+        ratios = []
+        for pair in range(1, pairs + 1):
+            native = run_batch_natively(native_batch)
+            web = run_batch_in_page(driver, base + "?batch")
+            ratios.append(web / native)
+            print("pair %d native %.2f web %.2f ratio %.3f" % (pair, native, web, ratios[-1]))
+        print("fair median %.3f" % statistics.median(ratios))
         print("chromium", driver.capabilities.get("browserVersion", "unknown"))
     finally:
         driver.quit()
