@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT
 
 # make bench: runs the drawing benchmarks and the frame-rate comparison of a
-# release build and the web edition's frame in headless Chromium, prints them,
-# writes docs/PERFORMANCE.md and ends with the five summary ratios.
+# release build, the web edition's frame in headless Chromium beside the same
+# work natively, and the web page's size, first frame and Lighthouse audit;
+# prints them, writes docs/PERFORMANCE.md and ends with the summary.
 # Usage: bench/run.sh BUILD_DIR
 set -euo pipefail
 
@@ -28,8 +29,15 @@ echo "Frames per second under the dummy video driver, $pairs pairs of 5 s runs:"
 "$root/bench/fps.sh" "$build/pipstorm" "$build/bench/bare_loop" "$pairs" 5 | tee "$work/fps.out"
 
 echo
-echo "The web edition's frame in headless Chromium:"
-"$root/bench/web_bench.py" "$root/build/web-build/bench-site" | tee "$work/web.out"
+echo "The web edition's frame in headless Chromium, and the same work natively:"
+"$root/bench/web_bench.py" "$root/build/web-build/bench-site" "$build/bench/frame_batch" |
+    tee "$work/web.out"
+
+echo
+echo "The web page: first frame and Lighthouse (mobile):"
+"$root/scripts/node-tools.sh" bench
+"$root/bench/web_page.py" "$root/build/web" \
+    --lighthouse "$root/bench/node_modules/lighthouse/cli/index.js" | tee "$work/page.out"
 
 echo
 echo "Replay links of three-minute games, played by a scripted player:"
@@ -44,18 +52,30 @@ median_of() { awk -v k="$1" '$1 == k && $2 == "median" { print $3 }' "$work/fps.
 range_of() { awk -v k="$1" '$1 == k && $2 == "range" { printf "%.0f to %.0f", $3, $4 }' "$work/fps.out"; }
 native_us() { awk -v k="$1" '$1 == "median_us" && $2 == k { print $3 }' "$work/scene.out" | tail -n 1; }
 web_us() { awk -v v="$1" -v k="$2" '$1 == v && $2 == k { print $3 }' "$work/web.out"; }
-web_ratio=$(awk -v w="$(web_us simd draw_widen_us)" -v n="$(native_us BM_WebFrame)" \
-    'BEGIN { printf "%.2f", w / n }')
+web_ratio=$(awk '$1 == "fair" && $2 == "median" { printf "%.2f", $3 }' "$work/web.out")
 chromium=$(sed -n 's/^chromium //p' "$work/web.out")
 gzipped() { gzip -9c "$1" | wc -c; }
+kib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
+# The game's files are what the first frame waits for; the icons and the
+# manifest come after, the service worker once the game plays.
 web_total=0
-for f in "$root"/build/web/*; do web_total=$((web_total + $(gzipped "$f"))); done
+game_total=0
+for f in "$root"/build/web/*; do
+    web_total=$((web_total + $(gzipped "$f")))
+    case "$f" in *.html | *.css | *.js | *.wasm) game_total=$((game_total + $(gzipped "$f"))) ;; esac
+done
+frame_of() { awk -v c="$1" '$1 == "first_frame" && $2 == c { print $3 " ms (" $4 " to " $5 ")" }' "$work/page.out"; }
+score_of() { awk -v c="$1" '$1 == "lighthouse" && $2 == c { print $3 }' "$work/page.out"; }
+metric_of() { awk -v m="$1" '$1 == "metric" && $2 == m { print $3 }' "$work/page.out"; }
 fps_ratio=$(awk '$1 == "ratio" && $2 == "median" { printf "%.2f", $3 }' "$work/fps.out")
 summary="scene/sdl = $(ratio_of scene/sdl)
 scene/sdlbest = $(ratio_of scene/sdlbest)
 scene/floor = $(ratio_of scene/floor)
 fps/bare = $fps_ratio
-web/native = $web_ratio"
+web/native = $web_ratio
+web game files = $(kib "$game_total") KiB gzipped
+web first frame (slow 4G applied) = $(awk '$1 == "first_frame" && $2 == "slow-4g" { print $3 }' "$work/page.out") ms
+lighthouse = performance $(score_of performance), accessibility $(score_of accessibility), best practices $(score_of best-practices), SEO $(score_of seo)"
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 cores=$(nproc)
@@ -108,8 +128,25 @@ compiler_version=$("${compiler:-c++}" --version | head -n 1)
     echo "| SDL's copy onto the canvas | $(web_us simd show_us) | $(web_us scalar show_us) | - |"
     echo "| the whole pass, timed by the page | $(web_us simd pass_us) | $(web_us scalar pass_us) | - |"
     echo
-    echo "Drawing and widening take $web_ratio times as long in the browser as natively. The"
-    echo "game is built with WebAssembly SIMD (-msimd128) because of the middle column."
+    echo "The game is built with WebAssembly SIMD (-msimd128) because of the middle column."
+    echo "The figures above are per animation frame, each timed on its own, against Google"
+    echo "Benchmark's natively; they say where the time goes, not how the two compare."
+    echo
+    echo "### Web against native, timed alike"
+    echo
+    echo "\`frame_batch\`, one source built natively and with Emscripten: the busy board drawn"
+    echo "into the game's screen and widened into RGBA in plain memory, 200 frames back to back"
+    echo "per batch, each batch timed by std::chrono::steady_clock (performance.now() in the"
+    echo "page); the median of 25 batches, per frame. Native and web run one after the other:"
+    echo
+    echo "| Pair | native µs | web µs | web / native |"
+    echo "|---:|---:|---:|---:|"
+    awk '$1 == "pair" { printf "| %s | %s | %s | %s |\n", $2, $4, $6, $8 }' "$work/web.out"
+    echo
+    echo "The median of the pairs' ratios: the web frame takes **$web_ratio** times as long as the"
+    echo "native one."
+    echo
+    echo "### The page"
     echo
     echo "Size of build/web/, each file compressed with gzip -9:"
     echo
@@ -118,7 +155,39 @@ compiler_version=$("${compiler:-c++}" --version | head -n 1)
     for f in "$root"/build/web/*; do
         echo "| $(basename "$f") | $(stat -c %s "$f") | $(gzipped "$f") |"
     done
-    echo "| all | | $web_total ($(awk -v b="$web_total" 'BEGIN { printf "%.1f", b / 1024 }') KiB) |"
+    echo "| the game's files (HTML, CSS, JS, wasm) | | $game_total ($(kib "$game_total") KiB) |"
+    echo "| all | | $web_total ($(kib "$web_total") KiB) |"
+    echo
+    echo "From the start of the navigation to the game's first frame (the page's"
+    echo "\`pipstorm-first-frame\` mark), the folder served gzipped under the strict"
+    echo "Content-Security-Policy, a fresh profile each load; median (fastest to slowest) of 5:"
+    echo
+    echo "- on this machine as it is: $(frame_of local)"
+    echo "- with Lighthouse's slow 4G figures applied (150 ms a request, 1.6 Mbit/s down, the"
+    echo "  CPU four times slower): $(frame_of slow-4g)"
+    echo "- under Lighthouse with DevTools throttling, its own slow 4G for that method (562.5 ms"
+    echo "  a request, 1.44 Mbit/s): $(frame_of lighthouse-devtools)"
+    echo
+    echo "Lighthouse $(sed -n 's/^lighthouse_version //p' "$work/page.out") (bench/package-lock.json),"
+    echo "mobile, simulated slow 4G, Debian's Chromium; the median of 5 runs:"
+    echo
+    echo "| Category | score |"
+    echo "|---|---:|"
+    for c in performance accessibility best-practices seo; do
+        echo "| $c | $(score_of "$c") |"
+    done
+    echo
+    echo "Metrics (medians): first contentful paint $(metric_of first-contentful-paint | cut -d. -f1) ms,"
+    echo "largest contentful paint $(metric_of largest-contentful-paint | cut -d. -f1) ms, total"
+    echo "blocking time $(metric_of total-blocking-time | cut -d. -f1) ms, cumulative layout shift"
+    echo "$(metric_of cumulative-layout-shift), speed index $(metric_of speed-index | cut -d. -f1) ms."
+    if grep -q '^short ' "$work/page.out"; then
+        echo
+        echo "Scored audits short of full marks in any run (category, audit, score):"
+        echo
+        sed -n 's/^short \(.*\)$/- \1/p' "$work/page.out" | sort | uniq -c |
+            awk '{ n = $1; $1 = ""; print $0 " (" n " runs)" }' | sed 's/^ //'
+    fi
     echo
     echo "## Replay links"
     echo

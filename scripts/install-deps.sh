@@ -17,9 +17,10 @@ packages_for() {
     web) echo "cmake make emscripten python3 g++ zlib1g-dev" ;;
     fuzz) echo "cmake make clang libclang-rt-14-dev" ;;
     package) echo "$(packages_for build) dpkg-dev file desktop-file-utils man-db" ;;
-    # The web edition's frame is measured in headless Chromium.
+    # The web edition's frame and page are measured in headless Chromium, the
+    # page by Lighthouse too, from npm.
     bench) echo "$(packages_for build) libbenchmark-dev $(packages_for web)" \
-        "chromium chromium-driver python3-selenium" ;;
+        "chromium chromium-driver python3-selenium npm" ;;
     test) echo "$(packages_for package) $(packages_for bench) $(packages_for fuzz)" \
         "googletest libgtest-dev libgmock-dev libpng-dev" \
         "xvfb xdotool x11-utils imagemagick valgrind clang-tidy cppcheck clang-format" \

@@ -37,15 +37,15 @@ def start_chromium(profile, *flags, phone=None):
     return webdriver.Chrome(service=service, options=options)
 
 
-def serve(folder, policy=None):
+def serve(folder, policy=None, compress=False):
     """page_server.py for `folder` on 127.0.0.1, on a port the system picks:
     the page as a careful host serves it, under a strict
-    Content-Security-Policy, or under `policy` when that is given. Returns
-    the process and port."""
+    Content-Security-Policy, or under `policy` when that is given; gzipped
+    with `compress`. Returns the process and port."""
     server = subprocess.Popen(
         [sys.executable, "-u", os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                            "page_server.py"), folder, "0"] +
-        ([policy] if policy is not None else []),
+                                            "page_server.py"), folder] +
+        (["--policy", policy] if policy is not None else []) + (["--gzip"] if compress else []),
         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     line = server.stdout.readline()
     match = re.match(r"port (\d+)$", line.strip())
