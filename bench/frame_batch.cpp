@@ -20,7 +20,6 @@
 #include "app/frame_step.h"
 #include "app/web_frame.h"
 #include "bench/busy_board.h"
-#include "bench/frame_setup.h"
 #include "render/image_view.h"
 #include "render/rgba_expand.h"
 #include "render/window_size.h"
@@ -48,7 +47,6 @@ double batchUs() {
 int main() {
     stepWithSetUp(); // the first frame's set-up: sheet, mask and a game
     buildBusyBoard();
-    resetFrameTimers();
     for (int i = 0; i < WARMUP_BATCHES; ++i) {
         batchUs();
     }
