@@ -4,6 +4,8 @@
 // Loading the game (pipstorm.js and its .wasm), and saying in the board's place how far it has
 // got, or why it cannot run and what to do.
 
+import {announce} from './announce.js';
+
 const SCRIPT = 'pipstorm.js';
 const WASM = 'pipstorm.wasm';
 // After an error, a game whose loop has not run again within this time has stopped.
@@ -59,6 +61,7 @@ function fail(text, detail = '', retry = true) {
   }
   status.classList.add('failed');
   failure.hidden = false;
+  announce(text);
   settle();
 }
 
