@@ -12,7 +12,6 @@ import {watchGamepads} from './gamepad.js';
 import {endInput, filterKeys} from './keys.js';
 import {loadGame} from './load.js';
 import {print, printError} from './log.js';
-import {keepOffline} from './offline.js';
 import {offerReplay, readReplayLink, replayCalls, setUpReplay} from './replay.js';
 import {gameFinished, showScores} from './score_board.js';
 import {setUpShare} from './share.js';
@@ -43,8 +42,10 @@ function startGame(replayRecord) {
     onGameOver: gameOver,
     ...replayCalls(replayRecord),
   };
-  // The service worker's downloads wait until the game has what it needs.
-  loadGame(window.Module).then(keepOffline);
+  // The service worker, and its downloads, wait until the game has what it needs.
+  loadGame(window.Module)
+    .then(() => import('./offline.js'))
+    .then(offline => offline.keepOffline());
 }
 
 setUpTouch();
