@@ -24,6 +24,8 @@ COMPRESSED = (".html", ".css", ".js", ".wasm", ".webmanifest", ".json", ".svg")
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
+    # Connections kept open, as every host does.
+    protocol_version = "HTTP/1.1"
     policy = CSP
     compress = False
     extensions_map = {
