@@ -10,6 +10,7 @@ Usage: browser_test.py WEB_DIR desktop|phone
 """
 
 import base64
+import itertools
 import os
 import re
 import shutil
@@ -49,6 +50,30 @@ for (let i = 0; i < d.length; i += 8192) {
 }
 return [c.width, c.height, btoa(s)];
 """
+
+# The game's frames, counted where it sets the page's title (every frame,
+# also when the text stays the same): how many it has drawn since the count
+# began and when the last one was drawn, by performance.now(), which is the
+# game's clock while the page is visible.
+FRAMES_JS = """
+if (!window.gameFrames) {
+    window.gameFrames = {count: 0, time: null};
+    new MutationObserver(() => {
+        window.gameFrames.count++;
+        window.gameFrames.time = performance.now();
+    }).observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
+}
+return [window.gameFrames.count, window.gameFrames.time];
+"""
+
+# The last frame's count and time, and the canvas it left, read at one moment.
+DRAWN_JS = FRAMES_JS.replace("return [", "const drawn = [") + PIXELS_JS.replace(
+    "return [c.width, c.height, btoa(s)]", "return drawn.concat([btoa(s)])")
+
+# Longer than the drawing of any die can stand still while it rises (165 ms
+# of game time between steps) or sinks (438 ms): frames this far apart differ
+# while any die moves.
+STILL_MS = 500
 
 
 class Failure(Exception):
@@ -98,6 +123,15 @@ class Page:
     def frame(self):
         """The canvas's pixels as one opaque value, for telling frames apart."""
         return self.js(PIXELS_JS)[2]
+
+    def frames(self):
+        """How many frames the game has drawn since the first call, and the
+        time of the last (None before the first)."""
+        return self.js(FRAMES_JS)
+
+    def drawn(self):
+        """The frames' count and time, and the canvas as frame() gives it."""
+        return self.js(DRAWN_JS)
 
     def keys(self, *steps):
         """Each step is ('down' or 'up', key) or a pause in seconds."""
@@ -184,14 +218,54 @@ def board_scale(page):
     return k if abs(width * ratio - 340 * k) < 0.1 and abs(height * ratio - 200 * k) < 0.1 else 0
 
 
-def still_frame(page):
-    """The canvas once the board stands still: no die rising or sinking. A
-    rise lasts 3 s; the next one comes no sooner than 5 s later."""
+def wait_frames(page, count):
+    """Waits until the game has drawn `count` more frames."""
+    start = page.frames()[0]
+    wait_for("the game's frames", lambda: page.frames()[0] >= start + count)
+
+
+def frame_after(page, count=2):
+    """The time and canvas of a frame once the game has drawn `count` more:
+    the first of them takes the keys sent before (a gamepad's, read once a
+    frame, the second), and a move shows on the frame that takes it."""
+    start = page.frames()[0]
+
+    def drawn():
+        frames, at, pixels = page.drawn()
+        return frames >= start + count and (at, pixels)
+    return wait_for("the game's frames", drawn)
+
+
+def stands_still(page, frame):
+    """Whether the board still shows `frame`, seen before, once the game has
+    drawn a frame STILL_MS of its clock after the next one: then no die is
+    rising or sinking."""
+    since, _ = frame_after(page, 1)
+
+    def later():
+        _, at, pixels = page.drawn()
+        return at >= since + STILL_MS and [pixels]
+    return wait_for("the game's frames", later)[0] == frame
+
+
+def still_frame(page, timeout=10):
+    """The canvas once the board stands still: no die rising or sinking."""
     def still():
-        before = page.frame()
-        time.sleep(0.15)
-        return page.frame() == before and before
-    return wait_for("the board to stand still", still, timeout=8)
+        _, before = frame_after(page, 1)
+        return stands_still(page, before) and before
+    return wait_for("the board to stand still", still, timeout=timeout)
+
+
+def still_board(page):
+    """The canvas once the board stands still. After a match it may not for
+    long (its group sinks for 8 s, then dice rise one after another until the
+    board holds 24 again), so where it does not within a die's rise, a new
+    game: its dice all rest."""
+    try:
+        return still_frame(page, timeout=4)
+    except Failure:
+        page.keys(("down", "n"), ("up", "n"))
+        return still_frame(page)
 
 
 def moves_seen(page, actions, what):
@@ -201,10 +275,9 @@ def moves_seen(page, actions, what):
     for name, action in actions * 3:
         if name in moved:
             continue
-        before = still_frame(page)
+        before = still_board(page)
         action()
-        time.sleep(0.15)
-        if page.frame() != before:
+        if frame_after(page)[1] != before:
             moved.add(name)
     check(len(moved) >= 2, "%s did not change the board (%d of 4 did)" % (what, len(moved)))
     check(page.js("return [window.scrollX, window.scrollY]") == [0, 0],
@@ -232,34 +305,35 @@ def cdp_key(page, kind, key, repeat=False):
 
 def check_held_arrow_moves_once(page):
     # Held down, a key repeats its press in the browser; the game must take
-    # only the first, as on the desktop. It counts when a fresh press from the
-    # same place does move: a repeat taken would have moved too. A new game's
-    # board stands still for its first seconds.
+    # only the first, as on the desktop. A try counts where the board stood
+    # still before the press and through the repeats (a die that rises or
+    # sinks moves it too), and a fresh press from the same place then moves
+    # the figure: a repeat taken would have moved it as well. Dice rise now
+    # and then, so it may take a few tries.
     page.keys(("down", "n"), ("up", "n"))
-    time.sleep(0.1)
-    for key in list(ARROW_CODES) * 3:
-        before = still_frame(page)
+    deadline = time.monotonic() + 60
+    for key in itertools.cycle(ARROW_CODES):
+        check(time.monotonic() < deadline, "no arrow could show that a held key moves once")
+        before = still_board(page)
         cdp_key(page, "keyDown", key)
-        time.sleep(0.1)
-        pressed = page.frame()
+        _, pressed = frame_after(page)
+        if pressed == before:
+            cdp_key(page, "keyUp", key)
+            continue  # blocked that way
         for _ in range(4):
             cdp_key(page, "keyDown", key, repeat=True)
-        time.sleep(0.15)
-        held = page.frame()
-        time.sleep(0.15)
-        still = page.frame() == held
+        _, held = frame_after(page)
+        settled = stands_still(page, held)
         cdp_key(page, "keyUp", key)
-        if pressed == before or not still:
-            continue  # blocked that way, or a die began to rise
+        if not settled:
+            continue  # a die began to rise or sink
         check(held == pressed, "a held %s moved more than once" % key)
         cdp_key(page, "keyDown", key)
         cdp_key(page, "keyUp", key)
-        time.sleep(0.15)
-        if page.frame() != held:
+        if frame_after(page)[1] != held:
             check(page.js("return [window.scrollX, window.scrollY]") == [0, 0],
                   "the repeats scrolled the page")
             return
-    raise Failure("no arrow could show that a held key moves once")
 
 
 def visible(page, selector):
@@ -299,6 +373,7 @@ def check_probe_and_new_games(page):
         before = two_seconds_played(page)
         if edge == "up":
             page.keys(("down", key), 0.3)
+            wait_frames(page, 2)  # the frame that took the press, and its caption
             check((page.seconds_left() or 180) <= before, "R restarted on its press")
         page.keys((edge, key))
         wait_for_new_game(page, "a new game after " + key, before)
@@ -306,6 +381,7 @@ def check_probe_and_new_games(page):
 
 def check_quit(page):
     page.keys(("down", Keys.ESCAPE), 0.3)
+    wait_frames(page, 2)
     check("fps=" not in page.log(), "Escape ended the game on its press")
     page.keys(("up", Keys.ESCAPE))
     wait_for("the fps= line", lambda: re.search(r"^fps=[0-9.e+]+$", page.log(), re.M))
@@ -380,7 +456,6 @@ def check_touch_play(page):
     # And they reach the game: a new game's board stands still for its first
     # seconds, so a change right after a tap is the tap's.
     tap_element(page.driver, "#new-game")
-    time.sleep(0.2)
     moves_seen(page, [(label, lambda label=label: tap_element(page.driver, "[aria-label='%s']" % label))
                       for label in DIRECTIONS], "taps on the direction controls")
     moves_seen(page, [(dx, lambda dx=dx, dy=dy: touch_stroke(page.driver, x, y, dx, dy))
@@ -402,7 +477,7 @@ Object.defineProperty(navigator, 'getGamepads', {value: () => [window.pad], conf
 def pad_button(page, index, pressed):
     page.js("window.pad.buttons[arguments[0]] = {pressed: arguments[1], value: +arguments[1]}",
             index, pressed)
-    time.sleep(0.1)  # the page reads the pad once a frame
+    wait_frames(page, 2)  # the page reads the pad once a frame
 
 
 def press_pad(page, index):
@@ -417,11 +492,10 @@ def check_gamepad(page):
     # same names; Start (9) and A (0) are N. Held, a button is one press.
     for button, code in ((12, 38), (13, 40), (14, 37), (15, 39), (9, 78), (0, 78)):
         pad_button(page, button, True)
-        time.sleep(0.2)
+        wait_frames(page, 10)  # read as held, frame after frame
         check(sent_keys(page) == ["keydown %d" % code], "pad button %d is not key %d" % (button, code))
         pad_button(page, button, False)
         check(sent_keys(page) == ["keyup %d" % code], "pad button %d let go" % button)
-    time.sleep(0.2)
     moves_seen(page, [(button, lambda button=button: press_pad(page, button))
                       for button in (12, 15, 13, 14)], "the gamepad's d-pad")
     before = two_seconds_played(page)
