@@ -34,7 +34,7 @@ from selenium.webdriver.common.keys import Keys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from browser_test import FRESH_GAME, PIXELS_JS, check, wait_for  # noqa: E402
+from browser_test import PIXELS_JS, check, wait_for  # noqa: E402
 from scores_test import run_group, scenario  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..")
@@ -66,6 +66,17 @@ def state_after_load(page):
     except WebDriverException:
         return None
     return state if state["fresh"] else None
+
+
+def own_game(page, url):
+    """Whether the tab has left a replay for the page's own address, where a
+    game began afresh (None while the replay is still there or is being
+    unloaded)."""
+    try:
+        state = page_state(page)
+        return state["address"] == url and not state["bar"] and page.began_afresh()
+    except WebDriverException:
+        return None
 
 
 def tap(page, *keys):
@@ -165,8 +176,9 @@ def new_game_in_mid_game_with_the_probe(url, browser):
     # takes it over; N starts the second in mid game.
     ActionChains(page.driver).key_down("f").perform()
     time.sleep(0.5)
+    mark = page.caption_mark()
     tap(page, "n", Keys.ARROW_LEFT)
-    wait_for("the new game", lambda: FRESH_GAME.match(page.driver.title), timeout=5)
+    wait_for("the new game", lambda: page.began_afresh(mark), timeout=5)
     for _ in range(5):
         tap(page, pick.choice(ARROWS))
     ActionChains(page.driver).key_up("f").perform()
@@ -225,9 +237,8 @@ def damaged_links_start_a_normal_game(url, browser):
         check(not state["bar"], name + ": shown as a replay")
         check(state["address"] == url, name + ": the address keeps the link: " + state["address"])
         # A normal game: it starts afresh, its clock runs, the keys move it.
-        wait_for(name + ": a fresh game", lambda: FRESH_GAME.match(page.driver.title), timeout=10)
-        wait_for(name + ": the game's clock", lambda: (page.seconds_left() or 180) < 170,
-                 timeout=10)
+        wait_for(name + ": a fresh game", page.began_afresh, timeout=10)
+        wait_for(name + ": the game's clock", lambda: page.clock_ran(170), timeout=10)
         check(page.js("return document.activeElement.id") == "screen", name + ": no focus")
         check(not page.errors(), "%s: %s" % (name, page.errors()))
         status, out = replay_check("#replay=" + bad)
@@ -260,16 +271,14 @@ def replay_controls(url, browser):
     # N leaves the replay for a game of one's own.
     replay.js("document.getElementById('screen').focus()")
     tap(replay, "n")
-    wait_for("a game of one's own", lambda: page_state(replay)["address"] == url and
-             not page_state(replay)["bar"] and FRESH_GAME.match(replay.driver.title), timeout=20)
-    wait_for("its clock", lambda: (replay.seconds_left() or 180) < 170, timeout=10)
+    wait_for("a game of one's own", lambda: own_game(replay, url), timeout=20)
+    wait_for("its clock", lambda: replay.clock_ran(170), timeout=10)
 
     # The link on the original's page replays the game there; the button leaves it mid-way.
     page.driver.find_element(By.ID, "replay-link").click()
     wait_for("the replay in the original's tab", lambda: page_state(page)["bar"], timeout=20)
     page.driver.find_element(By.ID, "replay-leave").click()
-    wait_for("a game of one's own after the button", lambda: page_state(page)["address"] == url
-             and not page_state(page)["bar"] and FRESH_GAME.match(page.driver.title), timeout=20)
+    wait_for("a game of one's own after the button", lambda: own_game(page, url), timeout=20)
 
 
 GROUPS = {

@@ -26,7 +26,7 @@ from selenium.webdriver.common.by import By
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from browser_test import GAME_TITLE, Failure, check, wait_for  # noqa: E402
+from browser_test import FRESH_GAME, GAME_TITLE, Failure, check, wait_for  # noqa: E402
 from headless_chromium import serve, start_chromium, stop  # noqa: E402
 
 KEY = "pipstorm-scores-v1"
@@ -46,6 +46,19 @@ CLOCK_JS = """
 })();
 """
 
+# Every caption the game shows, in order, from the document's start: a
+# sped-up clock passes a caption in milliseconds, too fast to be caught by
+# polling the title.
+CAPTIONS_JS = """
+window.captionsSeen = [];
+new MutationObserver(() => {
+  const seen = window.captionsSeen;
+  if (seen[seen.length - 1] !== document.title) {
+    seen.push(document.title);
+  }
+}).observe(document, {childList: true, characterData: true, subtree: true});
+"""
+
 STATE_JS = """
 const shown = id => !document.getElementById(id).hidden;
 let stored = null;
@@ -63,6 +76,12 @@ SEEDED = {"best": 50, "games": [{"score": 50, "date": 1700000000000},
                                 {"score": 7, "date": 1690000000000}]}
 
 
+def seconds_in(caption):
+    """The seconds left that a game's caption shows, or None."""
+    match = GAME_TITLE.match(caption)
+    return int(match.group(2)) * 60 + int(match.group(3)) if match else None
+
+
 class Browser:
     """A fresh profile and one tab on the page, its clock sped up `speed` times."""
 
@@ -70,7 +89,7 @@ class Browser:
         self.url = url
         self.profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
         self.driver = start_chromium(self.profile, "--window-size=900,700")
-        self.scripts = [CLOCK_JS % speed] + list(scripts)
+        self.scripts = [CLOCK_JS % speed, CAPTIONS_JS] + list(scripts)
         self.console = []
         self.open_here()
 
@@ -95,8 +114,28 @@ class Browser:
         return json.loads(text) if text is not None else None
 
     def seconds_left(self):
-        match = GAME_TITLE.match(self.driver.title)
-        return int(match.group(2)) * 60 + int(match.group(3)) if match else None
+        return seconds_in(self.driver.title)
+
+    def captions(self):
+        """The captions the page has shown, from its start or a mark on."""
+        return self.js("return window.captionsSeen")
+
+    def caption_mark(self):
+        """A mark for began_afresh(): where the captions shown from now on begin."""
+        return len(self.captions())
+
+    def began_afresh(self, mark=0):
+        """Whether a game began afresh since the mark: a fresh game's caption
+        after one that was not of a game (the page's own, Game Over) or that
+        had less time left. A game a few seconds old, with no score yet,
+        reads like a fresh one: its clock going back up tells them apart."""
+        captions = self.captions()[max(0, mark - 1):]
+        return any(FRESH_GAME.match(now) and (seconds_in(before) or 0) < seconds_in(now)
+                   for before, now in zip(captions, captions[1:]))
+
+    def clock_ran(self, below):
+        """Whether the game of this page has shown fewer seconds left than `below`."""
+        return any((seconds_in(caption) or 180) < below for caption in self.captions())
 
     def new_game(self):
         self.driver.find_element(By.ID, "screen").send_keys("n")
@@ -157,8 +196,9 @@ def best_survives_a_reload(url, browser):
     check(not state["bar"] and not state["recent"], "scores shown before any game finished")
     # A game left for a new one is not finished.
     wait_for("a minute of play", lambda: (page.seconds_left() or 180) < 120)
+    mark = page.caption_mark()
     page.new_game()
-    wait_for("a new game", lambda: (page.seconds_left() or 0) > 150)
+    wait_for("a new game", lambda: page.began_afresh(mark))
     score, state = page.finish_game()
     check(state["best"] == "Best: %d" % score, "after the game: " + state["best"])
     check(state["games"] == [score], "recent games after one finished: %s" % state["games"])
