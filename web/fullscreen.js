@@ -18,11 +18,13 @@ function toggle() {
   done.catch(() => {}).finally(focusBoard);
 }
 
+// The button is in the page from its first paint on, so that the board has its room from the
+// start; where the browser has no full screen it goes.
 export function offerFullscreen() {
   if (!document.fullscreenEnabled || !game.requestFullscreen) {
+    button.hidden = true;
     return;
   }
-  button.hidden = false;
   button.addEventListener('click', toggle);
   document.addEventListener('fullscreenchange', showState);
 }

@@ -14,9 +14,11 @@ const coarse = window.matchMedia('(pointer: coarse)');
 // A swipe shorter than this, in CSS pixels, is a tap: nothing.
 const SWIPE_PX = 24;
 
-// Touch controls for a coarse pointer, or when asked for.
+// Touch controls for a coarse pointer, or when asked for. Until this runs the stylesheet
+// shows them for a coarse pointer; then one of the two classes says which.
 function applyTouch() {
   document.body.classList.toggle('touch', showTouch.checked);
+  document.body.classList.toggle('no-touch', !showTouch.checked);
   fitBoard();
 }
 

@@ -337,12 +337,16 @@ def check_held_arrow_moves_once(page):
 
 
 def visible(page, selector):
-    """Whether the element is shown, inside the viewport, and on top at its centre."""
+    """Whether the element is shown, inside the viewport, and on top at its
+    centre. The viewport's own size, not innerWidth and innerHeight, which are
+    rounded to whole CSS pixels: at 2.625 device pixels a CSS pixel, 412 of
+    them are 1081.5 device pixels, and the screen's 1082 are 412.19."""
     return page.js("""
         const e = document.querySelector(arguments[0]);
         const r = e.getBoundingClientRect();
         if (e.offsetParent === null || r.width === 0) return false;
-        const inside = r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+        const inside = r.left >= 0 && r.top >= 0 && r.right <= visualViewport.width &&
+            r.bottom <= visualViewport.height;
         return inside && document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === e;
     """, selector)
 
