@@ -55,6 +55,15 @@ function shiftOntoPixel(position, ratio) {
   return Math.round(position * ratio) / ratio - position;
 }
 
+// What the last fit was worked out from: the same again changes nothing.
+let fittedTo = '';
+
+function fitInputs(ratio, room) {
+  const place = play.getBoundingClientRect();
+  return [ratio, room.width, room.height, place.left + window.scrollX, place.top + window.scrollY]
+    .join(' ');
+}
+
 // Each game pixel gets k x k device pixels, k the largest whole number that
 // fits (at least 1), so that no pixel is drawn wider than its neighbour. Only
 // a screen narrower than the board's own 340 device pixels gets a fractional
@@ -62,6 +71,9 @@ function shiftOntoPixel(position, ratio) {
 export function fitBoard() {
   const ratio = window.devicePixelRatio || 1;
   const room = roomForBoard();
+  if (fitInputs(ratio, room) === fittedTo) {
+    return;
+  }
   let width;
   if (room.width * ratio >= WIDTH) {
     const fits = Math.min(room.width * ratio / WIDTH, room.height * ratio / HEIGHT);
@@ -70,15 +82,18 @@ export function fitBoard() {
     const fits = Math.min(room.width, room.height * WIDTH / HEIGHT) * ratio;
     width = Math.max(1, Math.floor(fits)) / ratio;
   }
-  root.style.setProperty('--board-width', width + 'px');
-  root.style.setProperty('--board-height', width * HEIGHT / WIDTH + 'px');
+  // Set on the play area, which holds the board and its overlay: set on the page's root,
+  // they would have every element's style worked out anew.
+  play.style.setProperty('--board-width', width + 'px');
+  play.style.setProperty('--board-height', width * HEIGHT / WIDTH + 'px');
   // Then its corner onto a device pixel: the shift moves the board alone,
   // never the layout around it.
-  root.style.setProperty('--board-shift-x', '0px');
-  root.style.setProperty('--board-shift-y', '0px');
+  play.style.setProperty('--board-shift-x', '0px');
+  play.style.setProperty('--board-shift-y', '0px');
   const box = canvas.getBoundingClientRect();
-  root.style.setProperty('--board-shift-x', shiftOntoPixel(box.left + window.scrollX, ratio) + 'px');
-  root.style.setProperty('--board-shift-y', shiftOntoPixel(box.top + window.scrollY, ratio) + 'px');
+  fittedTo = fitInputs(ratio, room);
+  play.style.setProperty('--board-shift-x', shiftOntoPixel(box.left + window.scrollX, ratio) + 'px');
+  play.style.setProperty('--board-shift-y', shiftOntoPixel(box.top + window.scrollY, ratio) + 'px');
 }
 
 // A move to a screen of another density, or a zoom, changes the device pixel
