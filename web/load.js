@@ -18,6 +18,7 @@ const failure = document.getElementById('failure');
 let phase = 'loading'; // then 'playing', 'ended' or 'failed'
 let passes = 0;
 let settle = () => {}; // once the first frame is shown or the game cannot run
+let pageReady = Promise.resolve(); // the rest of the page, set up before the game's first frame
 
 class LoadFailure extends Error {}
 
@@ -145,9 +146,9 @@ async function downloadWasm() {
 }
 
 // Emscripten's hook for making the instance: our own download, so that it can show its
-// progress and say plainly what went wrong.
+// progress and say plainly what went wrong. The game starts once the page is set up too.
 function instantiateWasm(imports, receiveInstance) {
-  downloadWasm()
+  const made = downloadWasm()
     .then(bytes => WebAssembly.instantiate(bytes, imports).catch(error => {
       if (/Content.Security.Policy/i.test(error.message)) {
         throw new LoadFailure('the site\'s Content-Security-Policy does not let WebAssembly' +
@@ -155,8 +156,9 @@ function instantiateWasm(imports, receiveInstance) {
       }
       throw new LoadFailure(`${WASM} is damaged or incomplete (${error.message}).` +
         ' Reload the page; if it goes on, the site\'s copy of the game is broken.');
-    }))
-    .then(result => receiveInstance(result.instance, result.module))
+    }));
+  Promise.all([made, pageReady])
+    .then(([result]) => receiveInstance(result.instance, result.module))
     .catch(failedToLoad);
   return {};
 }
@@ -214,9 +216,11 @@ function cannotRun() {
   return '';
 }
 
-// Loads the game into `module` (Emscripten's Module, set up by the page). Returns a promise
-// settled once the game has shown its first frame or cannot run.
-export function loadGame(module) {
+// Loads the game into `module` (Emscripten's Module, set up by the page); it starts once
+// `ready` has settled, the page's own set-up. Returns a promise settled once the game has shown
+// its first frame or cannot run.
+export function loadGame(module, ready = Promise.resolve()) {
+  pageReady = ready;
   document.documentElement.classList.add('scripted');
   const settled = new Promise(resolve => {
     settle = resolve;

@@ -5,19 +5,28 @@
 // keeps it for offline play.
 
 import {announce} from './announce.js';
-import {mirrorCaption} from './caption.js';
-import {keepBoardFitted} from './fit.js';
-import {offerFullscreen} from './fullscreen.js';
-import {watchGamepads} from './gamepad.js';
 import {endInput, filterKeys} from './keys.js';
 import {loadGame} from './load.js';
 import {print, printError} from './log.js';
 import {offerReplay, readReplayLink, replayCalls, setUpReplay} from './replay.js';
-import {gameFinished, showScores} from './score_board.js';
 import {setUpShare} from './share.js';
-import {setUpTouch} from './touch.js';
 
 const canvas = document.getElementById('screen');
+
+// The page's other parts are asked for beside the game's own files, so that the game starts
+// loading without waiting for them; each is set up before the game's first frame.
+let scoreBoard = null;
+const controls = Promise.all([import('./touch.js'), import('./fullscreen.js'), import('./fit.js'),
+  import('./caption.js'), import('./gamepad.js'), import('./score_board.js')])
+  .then(([touch, fullscreen, fit, caption, gamepad, scores]) => {
+    touch.setUpTouch();
+    fullscreen.offerFullscreen();
+    fit.keepBoardFitted();
+    caption.mirrorCaption();
+    gamepad.watchGamepads();
+    scores.showScores();
+    scoreBoard = scores;
+  });
 
 function gameEnded() {
   endInput();
@@ -27,7 +36,7 @@ function gameEnded() {
 
 // After a finished game: its score kept, its replay offered.
 function gameOver(score, record) {
-  gameFinished(score);
+  scoreBoard.gameFinished(score);
   offerReplay(record);
 }
 
@@ -43,18 +52,12 @@ function startGame(replayRecord) {
     ...replayCalls(replayRecord),
   };
   // The service worker, and its downloads, wait until the game has what it needs.
-  loadGame(window.Module)
+  loadGame(window.Module, controls)
     .then(() => import('./offline.js'))
     .then(offline => offline.keepOffline());
 }
 
-setUpTouch();
-offerFullscreen();
-keepBoardFitted();
-mirrorCaption();
 filterKeys();
-watchGamepads();
-showScores();
 setUpShare();
 setUpReplay();
 document.getElementById('reload').addEventListener('click', () => location.reload());
