@@ -4,8 +4,9 @@
 """The board's place while the game loads and when it cannot run, as a player
 meets it in headless Chromium: the download's progress, then the game; and for
 each way it can fail (no WebAssembly, a file missing, truncated or of the
-wrong kind, the page opened from file://, the game stopping at run time) a
-plain message there within 10 s, never a bare "Aborted(...)".
+wrong kind, a module of the page missing, the page opened from file://, the
+game stopping at run time) a plain message there within 10 s, never a bare
+"Aborted(...)".
 
 Usage: loading_test.py WEB_DIR
 """
@@ -162,6 +163,9 @@ def main():
         ("pipstorm.js missing", with_a_changed_file("pipstorm.js", None, "404", "pipstorm.js")),
         ("pipstorm.js truncated", with_a_changed_file(
             "pipstorm.js", half, "pipstorm.js is damaged or incomplete")),
+        # One of the modules the page asks for while the game loads.
+        ("touch.js missing", with_a_changed_file("touch.js", None, "could not be loaded",
+                                                 "touch.js")),
         ("opened from file://", opened_from_a_file),
         ("an abort at run time", stopped_at_run_time("abort('a test of the abort')",
                                                      "Aborted(a test of the abort)")),
