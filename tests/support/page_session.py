@@ -41,7 +41,7 @@ def wait_for(what, predicate, timeout=10.0):
             return value
         if time.monotonic() > deadline:
             raise Failure("timed out waiting for " + what)
-        time.sleep(0.05)
+        time.sleep(0.02)
 
 
 def copy_of(folder):

@@ -26,6 +26,8 @@ from selenium.webdriver.common.keys import Keys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from headless_chromium import (centre_of, serve, start_chromium, stop,  # noqa: E402
                                tap_element, touch_points, touch_stroke)
+# One Failure for every browser test, so that a case runner catches what any helper raises.
+from page_session import Failure, check, wait_for  # noqa: E402
 
 GAME_TITLE = re.compile(r"^Pipstorm - Score: (\d+) - Time: (\d+):(\d+)$")
 FRESH_GAME = re.compile(r"^Pipstorm - Score: 0 - Time: (3:0|2:5\d)$")
@@ -74,27 +76,6 @@ DRAWN_JS = FRAMES_JS.replace("return [", "const drawn = [") + PIXELS_JS.replace(
 # of game time between steps) or sinks (438 ms): frames this far apart differ
 # while any die moves.
 STILL_MS = 500
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(what, predicate, timeout=10.0):
-    """Polls until predicate() gives a true value and returns that value."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.02)
 
 
 class Page:
