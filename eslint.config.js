@@ -25,7 +25,7 @@ module.exports = [
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },
   {
-    files: ['tests/**/*.mjs', 'bench/**/*.mjs'],
+    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'tools/**/*.mjs'],
     languageOptions: {sourceType: 'module', globals: globals.node},
   },
   {

@@ -13,8 +13,9 @@ set -euo pipefail
 packages_for() {
     case "$1" in
     build) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev" ;;
-    # The page's icons come from the icon tool, built for the host.
-    web) echo "cmake make emscripten python3 g++ zlib1g-dev" ;;
+    # The page's icons come from the icon tool, built for the host; terser
+    # shortens the glue's names.
+    web) echo "cmake make emscripten terser python3 g++ zlib1g-dev" ;;
     fuzz) echo "cmake make clang libclang-rt-14-dev" ;;
     package) echo "$(packages_for build) dpkg-dev file desktop-file-utils man-db" ;;
     # The web edition's frame and page are measured in headless Chromium, the

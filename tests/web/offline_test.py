@@ -54,12 +54,12 @@ def plays(driver):
 
 def release_of(folder):
     with open(os.path.join(folder, "sw.js")) as f:
-        return re.search(r"const RELEASE = '([0-9a-f]+)';", f.read()).group(1)
+        return re.search(r"const RELEASE ?= ?'([0-9a-f]+)';", f.read()).group(1)
 
 
 def precached_names(folder):
     with open(os.path.join(folder, "sw.js")) as f:
-        return re.findall(r"^  '([^']+)': '[0-9a-f]{64}',$", f.read(), re.M)
+        return re.findall(r"^ *'([^']+)': ?'[0-9a-f]{64}',$", f.read(), re.M)
 
 
 def settled_on(driver, release):
