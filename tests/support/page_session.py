@@ -86,6 +86,15 @@ def severe_console(driver):
     return [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
 
 
+def run_main(main):
+    """Runs a test's main: a Failure ends it with one FAIL line and status 1."""
+    try:
+        main()
+    except Failure as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
+
+
 def run_cases(cases):
     """Runs each (name, function) case, reports each, and exits 1 if any failed."""
     failed = 0

@@ -12,9 +12,7 @@ Usage: access_test.py WEB_DIR AXE_JS
 
 import json
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -23,10 +21,10 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from browser_test import (GAME_TITLE, KEY_RECORDER_JS, Failure, Page, check,  # noqa: E402
-                          moves_seen, sent_keys, two_seconds_played, wait_for,
-                          wait_for_new_game)
-from headless_chromium import screenshot, serve, start_chromium, stop  # noqa: E402
+from browser_test import (KEY_RECORDER_JS, check, check_console_clean, chromium_on,  # noqa: E402
+                          moves_seen, open_game, run_main, sent_keys, two_seconds_played,
+                          wait_for, wait_for_new_game)
+from headless_chromium import screenshot  # noqa: E402
 
 FOCUSABLE = ["#screen", "[aria-label='Left']", "[aria-label='Up']", "[aria-label='Down']",
              "[aria-label='Right']", "#new-game", "#fullscreen", "#show-touch"]
@@ -166,17 +164,10 @@ def check_end(page, axe_js):
 
 def main():
     folder, axe_path = sys.argv[1], sys.argv[2]
-    check(os.path.isfile(os.path.join(folder, "pipstorm.wasm")), "no pipstorm.wasm in %s: run make web" % folder)
     with open(axe_path, encoding="utf-8") as axe_file:
         axe_js = axe_file.read()
-    server, port = serve(folder)
-    profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
-    driver = None
-    try:
-        driver = start_chromium(profile, "--window-size=900,700")
-        driver.get("http://127.0.0.1:%d/" % port)
-        page = Page(driver)
-        wait_for("the game's caption", lambda: GAME_TITLE.match(page.title()), timeout=30)
+    with chromium_on(folder) as (driver, url):
+        page = open_game(driver, url)
         run_axe(page, axe_js, "the page")
         page.driver.find_element(By.ID, "show-touch").click()
         run_axe(page, axe_js, "the page with its touch controls")
@@ -185,19 +176,9 @@ def main():
         check_keys_from_anywhere(page)
         check_live_region(page)
         check_end(page, axe_js)
-        errors = [e for e in page.read_console() if e["level"] == "SEVERE"]
-        check(not errors, "errors in the console: %s" % errors)
+        check_console_clean(page)
         print("access test passed")
-    finally:
-        if driver is not None:
-            driver.quit()
-        stop(server)
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    run_main(main)

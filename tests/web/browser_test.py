@@ -10,6 +10,7 @@ Usage: browser_test.py WEB_DIR desktop|phone
 """
 
 import base64
+import contextlib
 import itertools
 import os
 import re
@@ -27,7 +28,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from headless_chromium import (centre_of, serve, start_chromium, stop,  # noqa: E402
                                tap_element, touch_points, touch_stroke)
 # One Failure for every browser test, so that a case runner catches what any helper raises.
-from page_session import Failure, check, wait_for  # noqa: E402
+from page_session import Failure, check, run_main, wait_for  # noqa: E402
 
 GAME_TITLE = re.compile(r"^Pipstorm - Score: (\d+) - Time: (\d+):(\d+)$")
 FRESH_GAME = re.compile(r"^Pipstorm - Score: 0 - Time: (3:0|2:5\d)$")
@@ -488,6 +489,42 @@ def check_gamepad(page):
     wait_for_new_game(page, "a new game from Start", before)
 
 
+@contextlib.contextmanager
+def chromium_on(folder, phone=None):
+    """`folder` served on a port of its own, and a Chromium on a fresh profile (a
+    900 x 700 window, or the emulated `phone`); yields the driver and the page's
+    address, and ends both, whatever happened."""
+    for name in ("index.html", "pipstorm.js", "pipstorm.wasm"):
+        check(os.path.isfile(os.path.join(folder, name)), "no %s in %s: run make web" % (name, folder))
+    server, port = serve(folder)
+    profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
+    driver = None
+    try:
+        if phone is None:
+            driver = start_chromium(profile, "--window-size=900,700")
+        else:
+            driver = start_chromium(profile, phone=phone)
+        yield driver, "http://127.0.0.1:%d/" % port
+    finally:
+        if driver is not None:
+            driver.quit()
+        stop(server)
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def open_game(driver, url):
+    """The page loaded, with its game's caption showing."""
+    driver.get(url)
+    page = Page(driver)
+    wait_for("the game's caption", lambda: GAME_TITLE.match(page.title()), timeout=30)
+    return page
+
+
+def check_console_clean(page):
+    errors = [e for e in page.read_console() if e["level"] == "SEVERE"]
+    check(not errors, "errors in the console: %s" % errors)
+
+
 def play_on_desktop(driver, url):
     driver.get(url)
     page = Page(driver)
@@ -503,9 +540,7 @@ def play_on_desktop(driver, url):
 
 
 def play_on_phone(driver, url):
-    driver.get(url)
-    page = Page(driver)
-    wait_for("the game's caption", lambda: GAME_TITLE.match(page.title()), timeout=30)
+    page = open_game(driver, url)
     check_phone_layout(page)
     check_touch_play(page)
     check_gamepad(page)
@@ -514,31 +549,11 @@ def play_on_phone(driver, url):
 
 def main():
     folder, device = sys.argv[1], sys.argv[2]
-    for name in ("index.html", "pipstorm.js", "pipstorm.wasm"):
-        check(os.path.isfile(os.path.join(folder, name)), "no %s in %s: run make web" % (name, folder))
-    server, port = serve(folder)
-    profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
-    driver = None
-    try:
-        if device == "phone":
-            driver = start_chromium(profile, phone=PHONE)
-            page = play_on_phone(driver, "http://127.0.0.1:%d/" % port)
-        else:
-            driver = start_chromium(profile, "--window-size=900,700")
-            page = play_on_desktop(driver, "http://127.0.0.1:%d/" % port)
-        errors = [e for e in page.read_console() if e["level"] == "SEVERE"]
-        check(not errors, "errors in the console: %s" % errors)
+    with chromium_on(folder, phone=PHONE if device == "phone" else None) as (driver, url):
+        page = (play_on_phone if device == "phone" else play_on_desktop)(driver, url)
+        check_console_clean(page)
         print("browser test passed on the %s: %s" % (device, page.title()))
-    finally:
-        if driver is not None:
-            driver.quit()
-        stop(server)
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    run_main(main)

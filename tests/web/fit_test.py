@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from browser_test import GAME_TITLE, Failure, Page, check, visible, wait_for  # noqa: E402
+from browser_test import GAME_TITLE, Page, check, run_main, visible, wait_for  # noqa: E402
 from headless_chromium import emulate, screenshot, serve, start_chromium, stop  # noqa: E402
 
 # (what, width, height, device pixel ratio, touch, k): k is the largest whole
@@ -234,8 +234,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    run_main(main)

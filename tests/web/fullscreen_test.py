@@ -12,9 +12,7 @@ Usage: fullscreen_test.py WEB_DIR
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 
 from selenium.webdriver.common.by import By
@@ -22,9 +20,9 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from browser_test import (GAME_TITLE, Failure, Page, board_scale, check, moves_seen,  # noqa: E402
-                          sent_keys, visible, wait_for)
-from headless_chromium import serve, start_chromium, stop  # noqa: E402
+from browser_test import (GAME_TITLE, board_scale, check, check_console_clean,  # noqa: E402
+                          chromium_on, moves_seen, open_game, run_main, sent_keys, visible,
+                          wait_for)
 
 STATE_JS = """
 const f = document.fullscreenElement;
@@ -117,31 +115,13 @@ def check_no_fullscreen(page, url):
 
 def main():
     folder = sys.argv[1]
-    check(os.path.isfile(os.path.join(folder, "pipstorm.wasm")), "no pipstorm.wasm in %s: run make web" % folder)
-    server, port = serve(folder)
-    url = "http://127.0.0.1:%d/" % port
-    profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
-    driver = None
-    try:
-        driver = start_chromium(profile, "--window-size=900,700")
-        driver.get(url)
-        page = Page(driver)
-        wait_for("the game's caption", lambda: GAME_TITLE.match(page.title()), timeout=30)
+    with chromium_on(folder) as (driver, url):
+        page = open_game(driver, url)
         check_fullscreen(page)
         check_no_fullscreen(page, url)
-        errors = [e for e in page.read_console() if e["level"] == "SEVERE"]
-        check(not errors, "errors in the console: %s" % errors)
+        check_console_clean(page)
         print("fullscreen test passed")
-    finally:
-        if driver is not None:
-            driver.quit()
-        stop(server)
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    run_main(main)

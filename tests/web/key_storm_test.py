@@ -16,14 +16,11 @@ Usage: key_storm_test.py WEB_DIR
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from browser_test import GAME_TITLE, Failure, Page, check, wait_for  # noqa: E402
-from headless_chromium import serve, start_chromium, stop  # noqa: E402
+from browser_test import check, chromium_on, open_game, run_main  # noqa: E402
 
 SMALL, LARGE = 3000, 30000
 KEPT_AT_MOST = 1000
@@ -53,16 +50,9 @@ def storm(page, count):
 
 def main():
     folder = sys.argv[1]
-    check(os.path.isfile(os.path.join(folder, "pipstorm.wasm")), "no pipstorm.wasm in %s: run make web" % folder)
-    server, port = serve(folder)
-    profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
-    driver = None
-    try:
-        driver = start_chromium(profile, "--window-size=900,700")
+    with chromium_on(folder) as (driver, url):
         driver.set_script_timeout(120)
-        driver.get("http://127.0.0.1:%d/" % port)
-        page = Page(driver)
-        wait_for("the game's caption", lambda: GAME_TITLE.match(page.title()), timeout=30)
+        page = open_game(driver, url)
         storm(page, 200)  # the code warmed up
         times = {SMALL: [], LARGE: []}
         for _ in range(3):
@@ -91,16 +81,7 @@ def main():
         after = sum(1 for e in page.read_console() if '"FPS = ' in e["message"])
         check(after - before == SMALL // 2, "the console has %d of the %d lines" % (after - before, SMALL // 2))
         print("key storm test passed")
-    finally:
-        if driver is not None:
-            driver.quit()
-        stop(server)
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    run_main(main)

@@ -15,11 +15,10 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from headless_chromium import stop  # noqa: E402
-from page_session import (Failure, browser, check, copy_of, run_cases, served,  # noqa: E402
+from page_session import (browser, check, copy_of, run_cases, run_main, served,  # noqa: E402
                           severe_console, status_text, wait_for)
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -213,8 +212,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    run_main(main)
