@@ -36,12 +36,19 @@ function bindButton(button) {
   };
   button.addEventListener('pointerdown', event => {
     event.preventDefault();
-    if (!held) {
-      held = true;
-      button.classList.add('held');
-      button.setPointerCapture(event.pointerId);
-      sendKey('keydown', key);
+    if (held) {
+      return;
     }
+    // The release comes to the button wherever the finger goes. A pointer that is not down
+    // (a pointerdown sent by a script) cannot be held: it presses nothing.
+    try {
+      button.setPointerCapture(event.pointerId);
+    } catch {
+      return;
+    }
+    held = true;
+    button.classList.add('held');
+    sendKey('keydown', key);
   });
   button.addEventListener('pointerup', release);
   button.addEventListener('pointercancel', release);
