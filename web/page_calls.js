@@ -3,14 +3,55 @@
 
 // What the web edition's C++ calls in the page, linked in with --js-library.
 mergeInto(LibraryManager.library, {
-    // By default Emscripten's SDL reads the canvas back into the surface on
-    // every lock and forces every alpha byte on unlock. The game redraws the
-    // whole surface each frame, alpha included, so both are wasted work.
-    pageUseWholeFrames__deps: ['$SDL'],
+    // Emscripten's SDL as the game needs it, set before SDL starts (which is
+    // when it binds its receiveEvent to the page's events). By default SDL
+    // reads the canvas back into the surface on every lock and forces every
+    // alpha byte on unlock. The game redraws the whole surface each frame,
+    // alpha included, so both are wasted work. And a full queue costs no
+    // more than one with room (boundSdlQueue).
+    pageUseWholeFrames__deps: ['$SDL', '$boundSdlQueue'],
     pageUseWholeFrames: function () {
         SDL.defaults.copyOnLock = false;
         SDL.defaults.discardOnLock = true;
         SDL.defaults.opaqueFrontBuffer = false;
+        boundSdlQueue();
+    },
+
+    // SDL's queue keeps the first 10,000 events between two drains (each of
+    // the game's frames drains it whole), and drops every later one, but
+    // only after copying the queue: a storm of keys would cost the square of
+    // its length. While the queue is full, SDL takes each event as ever (the
+    // default actions it prevents, the buttons and fingers it counts as down,
+    // its "queue full" line) with a stand-in for its queue that is as full,
+    // loses what is pushed and cuts for nothing. The game gets the same
+    // events, the page the same lines. An unload runs the game's frame from
+    // inside SDL (the page refuses SDL that listener): it keeps the queue.
+    $boundSdlQueue__deps: ['$SDL'],
+    $boundSdlQueue: function () {
+        var MAX_EVENTS = 10000;
+        var full = {
+            length: MAX_EVENTS,
+            push: function () {
+                return MAX_EVENTS;
+            },
+            slice: function () {
+                return full;
+            },
+        };
+        var receive = SDL.receiveEvent;
+        SDL.receiveEvent = function (event) {
+            if (SDL.events.length < MAX_EVENTS || event.type === 'unload') {
+                receive(event);
+                return;
+            }
+            var queue = SDL.events;
+            SDL.events = full;
+            try {
+                receive(event);
+            } finally {
+                SDL.events = queue;
+            }
+        };
     },
 
     // The wall-clock time at which performance.now() counts from: the game's
