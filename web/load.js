@@ -5,6 +5,7 @@
 // got, or why it cannot run and what to do.
 
 import {announce} from './announce.js';
+import {joinChunks} from './common.js';
 
 const SCRIPT = 'pipstorm.js';
 const WASM = 'pipstorm.wasm';
@@ -130,12 +131,7 @@ async function downloadWasm() {
     throw new LoadFailure(`the download of ${WASM} broke off after ${received} bytes.` +
       ' Check the connection and reload the page.');
   }
-  const bytes = new Uint8Array(received);
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
-  }
+  const bytes = joinChunks(chunks, received);
   // Every WebAssembly file begins with "\0asm"; a server's page of text does not.
   if (bytes[0] !== 0 || bytes[1] !== 0x61 || bytes[2] !== 0x73 || bytes[3] !== 0x6d) {
     const type = response.headers.get('Content-Type') || 'no type';

@@ -5,6 +5,7 @@
 // one plays, and the link to each finished game.
 
 import {announce} from './announce.js';
+import {pageAddress, points} from './common.js';
 import {N} from './keys.js';
 import {MAX_LINK_TEXT, decodeRecordText, encodeRecord, recordTextIn, replayAddress}
   from './replay_link.js';
@@ -20,14 +21,6 @@ const offered = document.getElementById('replay-link');
 
 let replaying = false;
 let replayScore = 0;
-
-function pageAddress() {
-  return location.href.split('#')[0];
-}
-
-function points(score) {
-  return score + (score === 1 ? ' point' : ' points');
-}
 
 // The address keeps no link that cannot be replayed: a reload is then a game of one's own.
 function sayDamaged() {

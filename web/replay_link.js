@@ -4,6 +4,8 @@
 // Replay links: a game's record deflated and in base64url after #replay= in the page's
 // address, and back, within limits. Also run by node (tools/replay-check).
 
+import {joinChunks} from './common.js';
+
 export const LINK_PREFIX = '#replay=';
 // The longest record text a link may carry, and the largest record it may inflate to (the
 // game's own limit, MAX_RECORD_BYTES in app/replay_record.h).
@@ -72,13 +74,7 @@ async function through(stream, bytes, limit) {
     }
     chunks.push(value);
   }
-  const out = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    out.set(chunk, at);
-    at += chunk.length;
-  }
-  return out;
+  return joinChunks(chunks, size);
 }
 
 // A record's bytes as the text a link carries.

@@ -5,6 +5,7 @@
 // share sheet or the clipboard.
 
 import {announce} from './announce.js';
+import {pageAddress, points} from './common.js';
 import {focusBoard} from './keys.js';
 
 const button = document.getElementById('share');
@@ -12,12 +13,8 @@ const note = document.getElementById('share-note');
 let shared = null; // the score the button hands over
 let sharedLink = Promise.resolve(null); // and that game's replay link, once it is made
 
-function pageAddress() {
-  return location.href.split('#')[0];
-}
-
 function scoreText(score) {
-  return 'Pipstorm: I scored ' + score + (score === 1 ? ' point.' : ' points.');
+  return 'Pipstorm: I scored ' + points(score) + '.';
 }
 
 // Shown beside the button, and said by the page's live region.
