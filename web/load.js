@@ -212,22 +212,10 @@ function cannotRun() {
   return '';
 }
 
-// Loads the game into `module` (Emscripten's Module, set up by the page); it starts once
-// `ready` has settled, the page's own set-up. Returns a promise settled once the game has shown
-// its first frame or cannot run.
-export function loadGame(module, ready = Promise.resolve()) {
-  pageReady = ready;
-  document.documentElement.classList.add('scripted');
-  const settled = new Promise(resolve => {
-    settle = resolve;
-  });
-  const reason = cannotRun();
-  if (reason) {
-    fail(reason, '', false);
-    return settled;
-  }
-  const gameEnded = module.onGameEnded;
-  Object.assign(module, {
+// What Emscripten's Module needs to load the game and watch it play; gameEnded is the page's
+// own answer to the game's end.
+export function loadingCalls(gameEnded) {
+  return {
     instantiateWasm,
     onAbort: what => fail('The game stopped because of an error inside it. Reload the page' +
       ' to play again.', 'Aborted(' + what + ')'),
@@ -241,7 +229,23 @@ export function loadGame(module, ready = Promise.resolve()) {
       phase = 'ended';
       gameEnded();
     },
+  };
+}
+
+// Loads the game into Emscripten's Module, which the page has set up with loadingCalls; it
+// starts once `ready` has settled, the page's own set-up. Returns a promise settled once the
+// game has shown its first frame or cannot run.
+export function loadGame(ready = Promise.resolve()) {
+  pageReady = ready;
+  document.documentElement.classList.add('scripted');
+  const settled = new Promise(resolve => {
+    settle = resolve;
   });
+  const reason = cannotRun();
+  if (reason) {
+    fail(reason, '', false);
+    return settled;
+  }
   watchErrors();
 
   refuseUnloadListeners();

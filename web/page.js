@@ -6,7 +6,7 @@
 
 import {announce} from './announce.js';
 import {endInput, filterKeys} from './keys.js';
-import {loadGame} from './load.js';
+import {loadGame, loadingCalls} from './load.js';
 import {print, printError} from './log.js';
 import {offerReplay, readReplayLink, replayCalls, setUpReplay} from './replay.js';
 import {setUpShare} from './share.js';
@@ -47,12 +47,12 @@ function startGame(replayRecord) {
     keyboardListeningElement: canvas,
     print: print,
     printErr: printError,
-    onGameEnded: gameEnded,
     onGameOver: gameOver,
     ...replayCalls(replayRecord),
+    ...loadingCalls(gameEnded),
   };
   // The service worker, and its downloads, wait until the game has what it needs.
-  loadGame(window.Module, controls)
+  loadGame(controls)
     .then(() => import('./offline.js'))
     .then(offline => offline.keepOffline());
 }

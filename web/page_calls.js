@@ -117,10 +117,10 @@ mergeInto(LibraryManager.library, {
         });
     },
 
-    // How fast the replay plays, as the page's controls set it: 0 while
+    // How fast the replay plays, as the page's controls stand: 0 while
     // paused, 1, or 2 for double speed.
     pageReplaySpeed: function () {
-        var speed = Module['replaySpeed'];
+        var speed = Module['replaySpeed'] ? Module['replaySpeed']() : 1;
         return typeof speed === 'number' ? speed | 0 : 1;
     },
 

@@ -29,16 +29,15 @@ function sayDamaged() {
   history.replaceState(history.state, '', pageAddress());
 }
 
-// The speed the game reads (web/page_calls.js): 0 while paused, 1, or 2.
-function setSpeed() {
+// The speed the game asks for each frame (web/page_calls.js): 0 while paused, 1, or 2.
+function replaySpeed() {
   const paused = pause.getAttribute('aria-pressed') === 'true';
   const double = faster.getAttribute('aria-pressed') === 'true';
-  window.Module.replaySpeed = paused ? 0 : double ? 2 : 1;
+  return paused ? 0 : double ? 2 : 1;
 }
 
 function toggle(button) {
   button.setAttribute('aria-pressed', String(button.getAttribute('aria-pressed') !== 'true'));
-  setSpeed();
 }
 
 // A fresh load of the page's own address: the player's game starts as any visit's does.
@@ -81,7 +80,7 @@ export async function readReplayLink() {
 export function replayCalls(record) {
   return {
     replayRecord: record ?? undefined,
-    replaySpeed: 1,
+    replaySpeed,
     onReplayStarted: replayStarted,
     onReplayRefused: sayDamaged,
     onReplayEnded: replayEnded,
