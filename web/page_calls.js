@@ -54,6 +54,17 @@ mergeInto(LibraryManager.library, {
         };
     },
 
+    // The calls to the page that run later, not inside the game's frame, so
+    // that nothing the page does can stop the game: Module's name(args...),
+    // when the page has set one.
+    $callPageLater: function (name, args) {
+        setTimeout(function () {
+            if (Module[name]) {
+                Module[name].apply(null, args);
+            }
+        });
+    },
+
     // The wall-clock time at which performance.now() counts from: the game's
     // clock counts its milliseconds where Date.now(), and so SDL's ticks, do.
     pageClockOrigin: function () {
@@ -70,16 +81,12 @@ mergeInto(LibraryManager.library, {
     },
 
     // A game's time has run out: the page keeps its final score and offers
-    // the game's record as a replay link (no record: none to offer). Later,
-    // not inside the game's frame, so nothing the page does can stop the
-    // game; the record is copied now, while it is what the game left.
+    // the game's record as a replay link (no record: none to offer). The
+    // record is copied now, while it is what the game left.
+    pageGameOver__deps: ['$callPageLater'],
     pageGameOver: function (finalScore, record, recordSize) {
         var bytes = recordSize > 0 ? HEAPU8.slice(record, record + recordSize) : null;
-        setTimeout(function () {
-            if (Module['onGameOver']) {
-                Module['onGameOver'](finalScore, bytes);
-            }
-        });
+        callPageLater('onGameOver', [finalScore, bytes]);
     },
 
     // The record of the replay link the page was opened with, as the page
@@ -95,26 +102,17 @@ mergeInto(LibraryManager.library, {
     // The replay link's game plays back, reaching finalScore; or the link
     // was refused and the visit's own game plays; or the replay has shown
     // its last frame.
+    pageReplayStarted__deps: ['$callPageLater'],
     pageReplayStarted: function (finalScore) {
-        setTimeout(function () {
-            if (Module['onReplayStarted']) {
-                Module['onReplayStarted'](finalScore);
-            }
-        });
+        callPageLater('onReplayStarted', [finalScore]);
     },
+    pageReplayRefused__deps: ['$callPageLater'],
     pageReplayRefused: function () {
-        setTimeout(function () {
-            if (Module['onReplayRefused']) {
-                Module['onReplayRefused']();
-            }
-        });
+        callPageLater('onReplayRefused', []);
     },
+    pageReplayEnded__deps: ['$callPageLater'],
     pageReplayEnded: function () {
-        setTimeout(function () {
-            if (Module['onReplayEnded']) {
-                Module['onReplayEnded']();
-            }
-        });
+        callPageLater('onReplayEnded', []);
     },
 
     // How fast the replay plays, as the page's controls stand: 0 while
