@@ -25,7 +25,7 @@ packages_for() {
     test) echo "$(packages_for package) $(packages_for bench) $(packages_for fuzz)" \
         "googletest libgtest-dev libgmock-dev libpng-dev" \
         "xvfb xdotool x11-utils imagemagick valgrind clang-tidy cppcheck clang-format" \
-        "lintian devscripts reuse appstream appstream-util mandoc npm" ;;
+        "lintian devscripts reuse appstream appstream-util mandoc npm python3-pytest" ;;
     *)
         echo "install-deps: unknown task '$1' (build, test, bench, package, web or fuzz)" >&2
         exit 2
@@ -67,6 +67,7 @@ brings() {
     emscripten) echo cmd:emcc ;;
     chromium-driver) echo cmd:chromedriver ;;
     python3-selenium) echo py:selenium ;;
+    python3-pytest) echo py:pytest ;;
     *) echo "cmd:$1" ;;
     esac
 }
