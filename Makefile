@@ -22,6 +22,9 @@
 #   make web    build the web edition with Emscripten into build/web/
 #   make play-web  build it and serve build/web/ on 127.0.0.1 (PORT=, or a
 #               free port); open the address it prints
+#   make leaderboard  build the web edition and run the daily board's server
+#               here: a PostgreSQL cluster under build/leaderboard, the
+#               server, a worker, and the page told of them; Ctrl-C stops all
 #   make fuzz   build the fuzz target (clang, libFuzzer) and fuzz the game for
 #               FUZZ_SECONDS (60) on every core; the corpus grows in
 #               build/fuzz/corpus, failing inputs land in build/fuzz
@@ -43,7 +46,7 @@ OWNER := $(shell stat -c %u:%g .)
 AS_OWNER := $(if $(filter 0,$(shell id -u)),$(if $(filter 0:%,$(OWNER)),,setpriv --reuid=$(firstword $(subst :, ,$(OWNER))) --regid=$(lastword $(subst :, ,$(OWNER))) --clear-groups))
 MANIFEST := build/release/install_manifest.txt
 
-.PHONY: play build test sprites bench fuzz install uninstall package dist web play-web clean
+.PHONY: play build test sprites bench fuzz install uninstall package dist web play-web leaderboard clean
 
 # What make test runs, in this order, each a workflow preset of
 # CMakePresets.json (configure, build, test), whose test preset says which of
@@ -103,6 +106,14 @@ web:
 
 play-web: web
 	@scripts/play-web.sh build/web
+
+# The server's npm packages go into build/leaderboard/packages, never the
+# checkout or the home folder.
+leaderboard: web
+	@scripts/install-deps.sh leaderboard
+	@$(AS_OWNER) scripts/server-packages.sh build/leaderboard/packages
+	@NODE_PATH=build/leaderboard/packages/node_modules node server/tools/run-local.js \
+		build/leaderboard build/web build/web-build
 
 fuzz:
 	@scripts/install-deps.sh fuzz

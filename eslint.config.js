@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// ESLint for the page's own modules and the scripts that check it. Emscripten's
+// ESLint for the page's own modules, the scripts that check it, and the
+// leaderboard's server. Emscripten's
 // glue (web/page_calls.js, and the generated pipstorm.js) is not ours to lint.
 
 // CommonJS, so that the checkout's package.json leaves every other script
@@ -21,7 +22,7 @@ module.exports = [
     languageOptions: {sourceType: 'script', globals: globals.serviceworker},
   },
   {
-    files: ['eslint.config.js', 'tools/replay-check'],
+    files: ['eslint.config.js', 'tools/replay-check', 'server/**/*.js', 'server/bin/*'],
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },
   {

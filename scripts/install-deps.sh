@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/install-deps.sh build|test|bench|package|web|fuzz ...
+# Usage: scripts/install-deps.sh build|test|bench|package|web|fuzz|leaderboard ...
 # Safe to run again and again: with nothing missing it prints nothing and exits 0.
 # It never removes a package: what is here already counts, from whichever
 # package or source it came (see present), and apt-get runs with --no-remove.
@@ -17,17 +17,20 @@ packages_for() {
     # shortens the glue's names.
     web) echo "cmake make emscripten terser python3 g++ zlib1g-dev" ;;
     fuzz) echo "cmake make clang libclang-rt-14-dev" ;;
+    # The leaderboard's server runs on node with packages from npm, on a
+    # PostgreSQL cluster of its own (Debian's initdb and pg_ctl).
+    leaderboard) echo "$(packages_for web) nodejs npm postgresql" ;;
     package) echo "$(packages_for build) dpkg-dev file desktop-file-utils man-db" ;;
     # The web edition's frame and page are measured in headless Chromium, the
     # page by Lighthouse too, from npm.
-    bench) echo "$(packages_for build) libbenchmark-dev $(packages_for web)" \
+    bench) echo "$(packages_for build) libbenchmark-dev $(packages_for leaderboard)" \
         "chromium chromium-driver python3-selenium npm" ;;
     test) echo "$(packages_for package) $(packages_for bench) $(packages_for fuzz)" \
         "googletest libgtest-dev libgmock-dev libpng-dev" \
         "xvfb xdotool x11-utils imagemagick valgrind clang-tidy cppcheck clang-format" \
         "lintian devscripts reuse appstream appstream-util mandoc npm python3-pytest" ;;
     *)
-        echo "install-deps: unknown task '$1' (build, test, bench, package, web or fuzz)" >&2
+        echo "install-deps: unknown task '$1' (build, test, bench, package, web, fuzz or leaderboard)" >&2
         exit 2
         ;;
     esac
@@ -68,6 +71,8 @@ brings() {
     chromium-driver) echo cmd:chromedriver ;;
     python3-selenium) echo py:selenium ;;
     python3-pytest) echo py:pytest ;;
+    nodejs) echo cmd:node ;;
+    postgresql) echo cmd:/usr/lib/postgresql/15/bin/initdb ;;
     *) echo "cmd:$1" ;;
     esac
 }

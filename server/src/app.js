@@ -117,18 +117,18 @@ for (const schema of Object.values(SCHEMAS)) {
 // The words for Fastify's own refusals of a request.
 function plainMessage(error) {
   switch (error.code) {
-  case 'FST_ERR_CTP_BODY_TOO_LARGE':
-    return `the request is larger than the ${BODY_LIMIT_BYTES / 1024} KiB this server takes`;
-  case 'FST_ERR_CTP_INVALID_MEDIA_TYPE':
-    return 'the request is not JSON';
-  case 'FST_ERR_CTP_EMPTY_JSON_BODY':
-  case 'FST_ERR_CTP_INVALID_JSON_BODY':
-    return 'the request is not valid JSON';
-  default:
-    if (error.validation) {
-      return `the request is not one this server takes: ${error.message}`;
-    }
-    return error.message;
+    case 'FST_ERR_CTP_BODY_TOO_LARGE':
+      return `the request is larger than the ${BODY_LIMIT_BYTES / 1024} KiB this server takes`;
+    case 'FST_ERR_CTP_INVALID_MEDIA_TYPE':
+      return 'the request is not JSON';
+    case 'FST_ERR_CTP_EMPTY_JSON_BODY':
+    case 'FST_ERR_CTP_INVALID_JSON_BODY':
+      return 'the request is not valid JSON';
+    default:
+      if (error.validation) {
+        return `the request is not one this server takes: ${error.message}`;
+      }
+      return error.message;
   }
 }
 
@@ -141,7 +141,7 @@ async function startServer(config, {now = Date.now, logger = true} = {}) {
     bodyLimit: BODY_LIMIT_BYTES,
     trustProxy: config.trustProxy,
     // Attempts and boards are named by their ids and days; nothing else is asked for.
-    maxParamLength: 64,
+    routerOptions: {maxParamLength: 64},
     // A field the schema does not name is refused, not dropped, and a number is no text.
     ajv: {customOptions: {removeAdditional: false, coerceTypes: false}},
   });

@@ -133,14 +133,14 @@ describe('a record that does not count', () => {
   for (const {name, play, seedOffset = 0, reason} of cases) {
     test(name, async () => {
       const attempt = await newAttempt('open');
-      const before = (await boardOf('open', attempt.day)).entries;
+      const entriesBefore = (await boardOf('open', attempt.day)).entries;
       const record = await recordText(attempt.seed + seedOffset, play);
       assert.equal((await send(attempt, record.text)).statusCode, 202);
       const verdict = await verdictOf(attempt);
       assert.equal(verdict.state, 'refused');
       assert.match(verdict.reason, reason);
       assert.equal(verdict.score, null);
-      assert.deepEqual((await boardOf('open', attempt.day)).entries, before);
+      assert.deepEqual((await boardOf('open', attempt.day)).entries, entriesBefore);
     });
   }
 

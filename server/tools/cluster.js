@@ -32,7 +32,8 @@ function asOwner(command, args) {
 
 async function pgTool(tool, args) {
   const [command, all] = asOwner(path.join(PG_BIN, tool), args);
-  return run(command, all, {maxBuffer: 1 << 20});
+  // In a process group of its own: a Ctrl-C meant for make leaderboard is its to pass on.
+  return run(command, all, {maxBuffer: 1 << 20, detached: true});
 }
 
 function postgresIds() {
