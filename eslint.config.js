@@ -22,7 +22,8 @@ module.exports = [
     languageOptions: {sourceType: 'script', globals: globals.serviceworker},
   },
   {
-    files: ['eslint.config.js', 'tools/replay-check', 'server/**/*.js', 'server/bin/*'],
+    files: ['eslint.config.js', 'tools/replay-check', 'server/**/*.js', 'server/bin/*',
+      'bench/leaderboard.js'],
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },
   {

@@ -4,7 +4,8 @@
 
 # make bench: runs the drawing benchmarks and the frame-rate comparison of a
 # release build, the web edition's frame in headless Chromium beside the same
-# work natively, and the web page's size, first frame and Lighthouse audit;
+# work natively, the web page's size, first frame and Lighthouse audit, and
+# the leaderboard server's checks and board queries on loopback;
 # prints them, writes docs/PERFORMANCE.md and ends with the summary.
 # Usage: bench/run.sh BUILD_DIR
 set -euo pipefail
@@ -47,6 +48,12 @@ SDL_VIDEODRIVER=dummy "$build/bench/replay_sizes" "$work/replays" | tee "$work/r
 node "$root/bench/replay_links.mjs" $(awk -v d="$work/replays" '$1 == "replay" { print d "/" $2 ".bin" }' \
     "$work/replays.out") | tee "$work/links.out"
 
+echo
+echo "The leaderboard's server on loopback: checked records, and board queries under load:"
+"$root/scripts/server-packages.sh" "$root/build/bench-server"
+NODE_PATH="$root/build/bench-server/node_modules" node "$root/bench/leaderboard.js" \
+    "$root/build/web-build" | tee "$work/board.out"
+
 ratio_of() { sed -n "s|^$1 = ||p" "$work/scene.out" | tail -n 1; }
 median_of() { awk -v k="$1" '$1 == k && $2 == "median" { print $3 }' "$work/fps.out"; }
 range_of() { awk -v k="$1" '$1 == k && $2 == "range" { printf "%.0f to %.0f", $3, $4 }' "$work/fps.out"; }
@@ -67,6 +74,8 @@ done
 frame_of() { awk -v c="$1" '$1 == "first_frame" && $2 == c { print $3 " ms (" $4 " to " $5 ")" }' "$work/page.out"; }
 score_of() { awk -v c="$1" '$1 == "lighthouse" && $2 == c { print $3 }' "$work/page.out"; }
 metric_of() { awk -v m="$1" '$1 == "metric" && $2 == m { print $3 }' "$work/page.out"; }
+board_rate() { awk -v t="$1" '$1 == "checked" && $3 == t { print $'"$2"' }' "$work/board.out"; }
+board_latency() { awk -v q="$1" -v k="$2" '$1 == "latency" && $2 == q { for (i = 3; i < NF; i += 2) if ($i == k) print $(i + 1) }' "$work/board.out"; }
 fps_ratio=$(awk '$1 == "ratio" && $2 == "median" { printf "%.2f", $3 }' "$work/fps.out")
 summary="scene/sdl = $(ratio_of scene/sdl)
 scene/sdlbest = $(ratio_of scene/sdlbest)
@@ -75,7 +84,9 @@ fps/bare = $fps_ratio
 web/native = $web_ratio
 web game files = $(kib "$game_total") KiB gzipped
 web first frame (slow 4G applied) = $(awk '$1 == "first_frame" && $2 == "slow-4g" { print $3 }' "$work/page.out") ms
-lighthouse = performance $(score_of performance), accessibility $(score_of accessibility), best practices $(score_of best-practices), SEO $(score_of seo)"
+lighthouse = performance $(score_of performance), accessibility $(score_of accessibility), best practices $(score_of best-practices), SEO $(score_of seo)
+leaderboard checks = $(board_rate 1 7) records/s on one worker thread, $(board_rate 2 5) on two
+leaderboard top 50 p99 = $(board_latency top50 p99) ms with $(awk '$1 == "scores" { print $2 }' "$work/board.out") scores"
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 cores=$(nproc)
@@ -205,6 +216,30 @@ compiler_version=$("${compiler:-c++}" --version | head -n 1)
         "$work/replays.out" "$work/links.out"
     echo
     echo "Mean time between presses: none when idle, 400 ms in ordinary play, 150 ms when busy."
+    echo
+    echo "## Leaderboard server"
+    echo
+    echo "The server (\`server/\`) and one worker as their own programs on loopback, on a"
+    echo "PostgreSQL 15 cluster of the benchmark's own (Debian's defaults, durable commits)."
+    echo "Checks: $(awk '$1 == "records" { print $2 }' "$work/board.out") records of three-minute games"
+    echo "(\`tests/server/scripted_game.cpp\`, a press every 0.4 s at 60 Hz), each from its own"
+    echo "attempt's seed, sent through the API while no worker runs; then a worker starts, and the"
+    echo "time from its start-up to the last verdict kept gives the rate (the game re-run by the"
+    echo "game's own checker, the queue, and each verdict's transaction):"
+    echo
+    echo "| Worker threads | records checked per second | per thread |"
+    echo "|---:|---:|---:|"
+    awk '$1 == "checked" { printf "| %s | %s | %s |\n", $3, $5, $7 }' "$work/board.out"
+    echo
+    echo "Board queries with $(awk '$1 == "scores" { print $2 " scores over " $4 }' "$work/board.out") days of the daily"
+    echo "board, under autocannon (server/package-lock.json) from one address,"
+    echo "$(awk '$1 == "load" { print $3 " connections for " $5 " s" }' "$work/board.out"); each request also counts"
+    echo "against that address's rate limit in the database:"
+    echo
+    echo "| Request | p50 ms | p99 ms | requests per second |"
+    echo "|---|---:|---:|---:|"
+    echo "| a day's top 50 (\`GET /api/boards/daily/DAY\`) | $(board_latency top50 p50) | $(board_latency top50 p99) | $(board_latency top50 requests_per_second) |"
+    echo "| an attempt's state and rank on a 100,000-score day (\`GET /api/attempts/ID\`) | $(board_latency rank p50) | $(board_latency rank p99) | $(board_latency rank requests_per_second) |"
     echo
     echo "## Vectorisation"
     echo

@@ -42,7 +42,9 @@ CREATE TABLE scores (
 CREATE INDEX scores_by_rank ON scores (board, day, score DESC, checked_at);
 
 -- Requests counted per address and kind over a window, shared by every web process.
-CREATE TABLE rate_limits (
+-- Unlogged: counting a request writes no WAL and waits for no disk, and a crash of the
+-- database forgets the counts, which is no loss.
+CREATE UNLOGGED TABLE rate_limits (
     key text PRIMARY KEY,
     hits integer NOT NULL,
     reset_at timestamptz NOT NULL

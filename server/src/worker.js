@@ -86,10 +86,20 @@ async function startWorker(config, {logger} = {}) {
     log.info({attemptId, accepted: verdict.accepted, score: verdict.score,
       reason: verdict.reason}, 'checked');
   };
-  // One poller a thread, so that each thread has a record to check.
+  // One poller a thread, so that each thread has a record to check. A poller waits out its
+  // interval between two fetches unless told otherwise: after a check there may be more.
   for (let i = 0; i < config.workerThreads; ++i) {
-    await queue.work(CHECKS, {batchSize: 1, includeMetadata: true,
-      pollingIntervalSeconds: config.queuePollS}, check);
+    let poller = null;
+    poller = await queue.work(CHECKS, {batchSize: 1, includeMetadata: true,
+      pollingIntervalSeconds: config.queuePollS}, async jobs => {
+      try {
+        await check(jobs);
+      } finally {
+        if (poller !== null) {
+          queue.notifyWorker(poller);
+        }
+      }
+    });
   }
   const sweep = setInterval(() => {
     forgetOldWindows(pools.primary).catch(error => log.error({err: error}, 'sweep failed'));
