@@ -58,7 +58,8 @@ function loadConfig(env = process.env) {
     port: integer(env, 'PIPSTORM_PORT', 8080, 0, 65535),
     // Behind a reverse proxy the client's address comes from X-Forwarded-For, from the
     // proxies named here (Fastify's trustProxy: an address, a list, or a hop count).
-    trustProxy: env.PIPSTORM_TRUST_PROXY || false,
+    trustProxy: /^[0-9]+$/.test(env.PIPSTORM_TRUST_PROXY ?? '') ?
+      Number(env.PIPSTORM_TRUST_PROXY) : env.PIPSTORM_TRUST_PROXY || false,
     logLevel: env.PIPSTORM_LOG_LEVEL || 'info',
     // Beyond the game's three minutes, the time a player may spend with the page hidden
     // (the game's clock stops then) or between the game and sending its record.
