@@ -38,6 +38,9 @@ const BOARD = {type: 'string', enum: ['daily', 'open']};
 const FAILURE = {type: 'object', properties: {error: {type: 'string'}}};
 
 const SCHEMAS = {
+  health: {
+    response: {200: {type: 'object', properties: {ok: {type: 'boolean'}}}},
+  },
   newAttempt: {
     body: {
       type: 'object',
@@ -181,7 +184,7 @@ async function startServer(config, {now = Date.now, logger = true} = {}) {
 
   const limit = (groupId, max) => ({rateLimit: {groupId, max}});
 
-  app.get('/api/health', async () => ({ok: true}));
+  app.get('/api/health', {schema: SCHEMAS.health}, async () => ({ok: true}));
 
   app.post('/api/attempts', {schema: SCHEMAS.newAttempt,
     config: limit('attempts', config.attemptsPerMinute)}, async (request, reply) => {
