@@ -15,11 +15,13 @@
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
+launcher=$1
 version=$2
+usage="usage: pipstorm-launcher [--help | --version]"
 
 bin="$work/my games/bin"
 mkdir -p "$bin"
-cp "$1" "$bin/pipstorm-launcher"
+cp "$launcher" "$bin/pipstorm-launcher"
 cat >"$bin/pipstorm" <<'STUB'
 #!/bin/sh
 printf '%s|%s|%s|%s\n' "$0" "${SDL12COMPAT_WINDOW_SCALING-unset}" "${SDL12COMPAT_SCALE_METHOD-unset}" \
@@ -108,6 +110,56 @@ for arguments in -x --bogus --versio game "" "--help --version" "--version x"; d
         launch "$bin/pipstorm-launcher" "$@"
 done
 
+# Control characters of a refused value are shown as '?', backslashes as
+# they are: nothing a terminal would act on reaches it. ARGUMENT|SHOWN each.
+esc=$(printf '\033')
+cases=(
+    "${esc}[2J|?[2J"
+    "a${esc}]0;title$(printf '\007')b|a?]0;title?b"
+    "$(printf 'two\nlines')|two?lines"
+    "$(printf 'tab\there\r')|tab?here?"
+    '\033[2J \c|\033[2J \c'
+)
+for c in "${cases[@]}"; do
+    argument=${c%|*}
+    shown=${c##*|}
+    refused "argument '$shown'" "" launch "$bin/pipstorm-launcher" "$argument"
+    [ "$(cat "$work/err")" = "pipstorm-launcher: unknown argument '$shown'; $usage" ] ||
+        fail "argument '$shown' is named as: $(cat -v "$work/err")"
+    refused "scaling '2$shown'" "" launch SDL12COMPAT_WINDOW_SCALING="2$argument" "$bin/pipstorm-launcher"
+    [[ "$(cat "$work/err")" == *", not '2$shown'" ]] || fail "scaling '2$shown' is named as: $(cat -v "$work/err")"
+done
+
+# With its standard output, its error or both closed, or both on a full
+# disk, the launcher still starts the game with its settings: no step of its
+# choice may depend on whether a stream can be written. The stand-in game
+# writes what it got beside itself. What the user set|what the game gets.
+streams="$work/streams"
+mkdir -p "$streams"
+cp "$launcher" "$streams/pipstorm-launcher"
+cat >"$streams/pipstorm" <<'STUB'
+#!/bin/sh
+printf '%s|%s|%s|%s\n' "$0" "${SDL12COMPAT_WINDOW_SCALING-unset}" "${SDL12COMPAT_SCALE_METHOD-unset}" \
+    "${SDL12COMPAT_SYNC_TO_VBLANK-unset}" >"${0%/*}/started"
+STUB
+chmod +x "$streams/pipstorm"
+for redirect in ">&-" "2>&-" ">&- 2>&-" ">/dev/full 2>/dev/full"; do
+    for c in "|3|nearest|1" "SDL12COMPAT_WINDOW_SCALING=2.5|2.5|unset|1"; do
+        set=${c%%|*}
+        rm -f "$streams/started"
+        # shellcheck disable=SC2086 # no setting, or one
+        (
+            eval "exec $redirect"
+            launch $set "$streams/pipstorm-launcher"
+        )
+        status=$?
+        got=$(cat "$streams/started" 2>/dev/null)
+        if [ "$status" -ne 0 ] || [ "$got" != "$streams/pipstorm|${c#*|}" ]; then
+            fail "with $redirect and '$set': status $status, the game got '$got'"
+        fi
+    done
+done
+
 # Called by a relative path from elsewhere, and found on the PATH.
 got=$(cd "$work" && launch "./my games/bin/pipstorm-launcher")
 [ "$got" = "$bin/pipstorm|3|nearest|1" ] || fail "called by a relative path: '$got'"
@@ -126,7 +178,7 @@ chmod +x "$links/home/bin/pipstorm"
 ln -s ../home/bin/pipstorm-launcher "$links/elsewhere/pipstorm-launcher"
 # Tools for the launcher with and without readlink; a readlink without -f.
 mkdir -p "$links/no-f" "$links/no-readlink"
-for tool in awk dirname ls sed; do
+for tool in dirname ls sed; do
     ln -s "$(command -v "$tool")" "$links/no-f/$tool"
     ln -s "$(command -v "$tool")" "$links/no-readlink/$tool"
 done
