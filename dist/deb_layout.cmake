@@ -1,41 +1,30 @@
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
 
-# Run by CPack on the staged tree before it becomes the .deb, to lay it out as
-# a Debian package is: the programs in /usr/games, the menu entry starting the
-# launcher there, the game stripped of its symbols and of the sections Debian
-# drops, the manual pages, the changelog and the larger documents compressed,
-# each link pointing at the compressed page, every mode set here, and the one
-# time of the source for every file. make install keeps PREFIX/bin and plain
-# files.
+# Run by CPack on the staged tree before it becomes the .deb, to finish it as
+# a Debian package is: the game program stripped of its symbols and of the
+# sections Debian drops, the manual pages, the changelog and the larger
+# documents compressed, each link pointing at the compressed page, every mode
+# set here, and the one time of the source for every file. The build's own
+# games layout has put the command in /usr/games already. make install keeps
+# plain files.
 set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_PIPSTORM_SOURCE_DATE_EPOCH)
     set(ENV{SOURCE_DATE_EPOCH} ${CPACK_PIPSTORM_SOURCE_DATE_EPOCH})
 endif()
 
-file(MAKE_DIRECTORY "${staged}/games")
-foreach(program pipstorm pipstorm-launcher)
-    if(NOT EXISTS "${staged}/bin/${program}")
-        message(FATAL_ERROR "${program} is not staged in ${staged}/bin")
-    endif()
-    file(RENAME "${staged}/bin/${program}" "${staged}/games/${program}")
-endforeach()
-file(GLOB left "${staged}/bin/*")
-if(left)
-    message(FATAL_ERROR "not moved to /usr/games: ${left}")
+# Section games holds its programs in /usr/games.
+if(NOT EXISTS "${staged}/games/pipstorm")
+    message(FATAL_ERROR "the package needs the games layout, the pipstorm command in "
+                        "/usr/games: configure with -DCMAKE_INSTALL_BINDIR=games")
 endif()
-file(REMOVE_RECURSE "${staged}/bin")
-execute_process(COMMAND ${CPACK_PIPSTORM_STRIP} --remove-section=.comment --remove-section=.note
-                        "${staged}/games/pipstorm"
-    COMMAND_ERROR_IS_FATAL ANY)
-
-# The session's PATH may lack /usr/games: the entry names the launcher's path.
-file(GLOB entries "${staged}/share/applications/*.desktop")
-foreach(entry IN LISTS entries)
-    file(READ "${entry}" text)
-    string(REGEX REPLACE "\nExec=([^\n/]*)" "\nExec=${CPACK_PACKAGING_INSTALL_PREFIX}/games/\\1" text "${text}")
-    file(WRITE "${entry}" "${text}")
+set(programs)
+foreach(program IN LISTS CPACK_PIPSTORM_PROGRAMS)
+    list(APPEND programs "${staged}/${program}")
 endforeach()
+list(GET programs -1 game)
+execute_process(COMMAND ${CPACK_PIPSTORM_STRIP} --remove-section=.comment --remove-section=.note "${game}"
+    COMMAND_ERROR_IS_FATAL ANY)
 
 file(GLOB pages "${staged}/share/man/man6/*.6")
 if(NOT pages)
@@ -63,9 +52,10 @@ endforeach()
 # Folders and programs 755, other files 644, whatever the umask gave them.
 file(GLOB_RECURSE paths LIST_DIRECTORIES true "${staged}/*")
 foreach(path IN ITEMS "${staged}" ${paths})
+    list(FIND programs "${path}" program)
     if(IS_SYMLINK "${path}")
         continue()
-    elseif(IS_DIRECTORY "${path}" OR path MATCHES "/games/[^/]*$")
+    elseif(IS_DIRECTORY "${path}" OR program GREATER -1)
         file(CHMOD "${path}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
              GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     else()

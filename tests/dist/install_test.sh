@@ -24,7 +24,7 @@ $(cat "$work/diff")"
     [ -z "$outside" ] || fail "installed outside $prefix: $outside"
 
     for size in 16 32 48 64 128 256 512; do
-        icon="$work/root$prefix/share/icons/hicolor/${size}x$size/apps/org.pipstorm.Pipstorm.png"
+        icon="$work/root$prefix/$datadir/icons/hicolor/${size}x$size/apps/org.pipstorm.Pipstorm.png"
         # Not opaque: some pixels let the background through.
         got=$(identify -format '%m %w %h %[channels] opaque %[opaque]' "$icon" 2>&1)
         [ "$got" = "PNG $size $size srgba opaque false" ] || fail "icon $size: $got"
@@ -34,7 +34,7 @@ $(cat "$work/diff")"
         fail "uninstall: $(cat "$work/uninstall.log")"
     left=$(find "$work/root" ! -type d)
     [ -z "$left" ] || fail "left after uninstalling from $prefix: $left"
-    [ ! -d "$work/root$prefix/share/doc/pipstorm" ] || fail "the documentation folder is left"
+    [ ! -d "$work/root$prefix/$docdir" ] || fail "the documentation folder is left"
     [ ! -e "$build/install_manifest.txt" ] || fail "the manifest is left"
 done
 echo "install test passed"

@@ -9,15 +9,17 @@
 # number from 1 to 16 and a wait that is neither 0 nor 1; and starts the game
 # beside its own file by an absolute path however it was itself called: by a
 # relative path, on the PATH, or through links, with or without readlink -f.
-# --help and --version answer without a display or the game; any other
-# argument is refused with one line of usage.
+# -h, --help, -V and --version answer without a display or the game; any other
+# argument is refused with one line of usage; control characters of what it
+# refuses are named back as '?'. With its standard streams closed or full it
+# still starts the game.
 # Usage: launcher_test.sh LAUNCHER VERSION
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
 . "$(dirname "$0")/staging.sh"
 launcher=$1
 version=$2
-usage="usage: pipstorm-launcher [--help | --version]"
+usage="usage: pipstorm [-h | --help | -V | --version]"
 
 bin="$work/my games/bin"
 mkdir -p "$bin"
@@ -87,26 +89,29 @@ done
 options="$work/options"
 mkdir -p "$options"
 cp "$bin/pipstorm-launcher" "$options/"
-for option in --version --help; do
+for option in -V --version -h --help; do
     env -u DISPLAY -u WAYLAND_DISPLAY "$options/pipstorm-launcher" "$option" >"$work/out" 2>"$work/err"
     status=$?
     if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
         fail "$option: status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
     fi
 done
-env -u DISPLAY "$options/pipstorm-launcher" --version >"$work/out"
-[ "$(cat "$work/out")" = "pipstorm-launcher (Pipstorm) $version" ] || fail "--version says '$(cat "$work/out")'"
+for option in -V --version; do
+    env -u DISPLAY "$options/pipstorm-launcher" "$option" >"$work/out"
+    [ "$(cat "$work/out")" = "pipstorm $version" ] || fail "$option says '$(cat "$work/out")'"
+done
+env -u DISPLAY "$options/pipstorm-launcher" -h >"$work/h"
 env -u DISPLAY "$options/pipstorm-launcher" --help >"$work/out"
-[ "$(head -n 1 "$work/out")" = "usage: pipstorm-launcher [--help | --version]" ] ||
-    fail "--help starts with '$(head -n 1 "$work/out")'"
+cmp -s "$work/h" "$work/out" || fail "-h and --help differ"
+[ "$(head -n 1 "$work/out")" = "$usage" ] || fail "--help starts with '$(head -n 1 "$work/out")'"
 for setting in SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK "man pipstorm"; do
     grep -q "$setting" "$work/out" || fail "--help does not name $setting: $(cat "$work/out")"
 done
 # Anything else: one line naming the argument and the usage, status 2.
-for arguments in -x --bogus --versio game "" "--help --version" "--version x"; do
+for arguments in -x -v -H -hV --bogus --versio game "" "--help --version" "-h -V" "--version x"; do
     # shellcheck disable=SC2086 # "" stays one empty argument, the pairs two
     if [ -z "$arguments" ]; then set -- ""; else set -- $arguments; fi
-    refused "arguments '$arguments'" "'$1'.*usage: pipstorm-launcher \[--help | --version\]$" \
+    refused "arguments '$arguments'" "^pipstorm: unknown argument '$1'; usage: pipstorm \[-h | --help | -V | --version\]$" \
         launch "$bin/pipstorm-launcher" "$@"
 done
 
@@ -124,7 +129,7 @@ for c in "${cases[@]}"; do
     argument=${c%|*}
     shown=${c##*|}
     refused "argument '$shown'" "" launch "$bin/pipstorm-launcher" "$argument"
-    [ "$(cat "$work/err")" = "pipstorm-launcher: unknown argument '$shown'; $usage" ] ||
+    [ "$(cat "$work/err")" = "pipstorm: unknown argument '$shown'; $usage" ] ||
         fail "argument '$shown' is named as: $(cat -v "$work/err")"
     refused "scaling '2$shown'" "" launch SDL12COMPAT_WINDOW_SCALING="2$argument" "$bin/pipstorm-launcher"
     [[ "$(cat "$work/err")" == *", not '2$shown'" ]] || fail "scaling '2$shown' is named as: $(cat -v "$work/err")"

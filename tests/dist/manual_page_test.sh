@@ -16,7 +16,7 @@ build=$1
 version=$2
 
 stage_install "$build" /usr
-man6="$work/root/usr/share/man/man6"
+man6="$work/root/usr/$mandir/man6"
 for page in pipstorm.6 pipstorm-launcher.6; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man6/$page" >"$work/$page.txt" 2>"$work/$page.err" ||
         fail "man -l $page failed: $(cat "$work/$page.err")"
@@ -31,10 +31,12 @@ for name in '"pipstorm - ' '"pipstorm-launcher - '; do
     [[ "$names" == *"$name"* ]] || fail "no whatis entry $name in: $names"
 done
 
-text=$(cat "$work/pipstorm.6.txt")
+# Justified lines carry extra blanks, placed by the parity of the line.
+text=$(tr -s " " <"$work/pipstorm.6.txt")
 for want in KEYS RULES SCORING ENVIRONMENT Escape Right Down Left Up \
     SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK=0 "Pipstorm $version" \
-    BUGS COPYRIGHT "SEE ALSO" "MIT licence" "EXIT STATUS" --help --version \
+    BUGS COPYRIGHT "SEE ALSO" "MIT licence" "EXIT STATUS" FILES "$programdir/pipstorm" \
+    "-h, --help" "-V, --version" \
     "Game Over - N for New Game" "Pipstorm - Score: " "N × group size × chain level"; do
     [[ "$text" == *"$want"* ]] || fail "the page lacks \"$want\""
 done

@@ -18,7 +18,7 @@ version=$2
 id=org.pipstorm.Pipstorm
 
 stage_install "$build" /usr
-share="$work/root/usr/share"
+share="$work/root/usr/$datadir"
 metainfo="$share/metainfo/$id.metainfo.xml"
 [ -f "$metainfo" ] || fail "no $id.metainfo.xml installed"
 
@@ -59,6 +59,11 @@ for scheme in light dark; do
         fail "no $scheme branding colour"
 done
 ! grep -q '<icon type="stock"' "$metainfo" || fail "a stock icon is listed"
+binaries=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo" | paste -sd ' ')
+[ "${binaries%% *}" = pipstorm ] || fail "the first binary is not the pipstorm command: $binaries"
+for binary in $binaries; do
+    [ -x "$work/root/usr/$bindir/$binary" ] || fail "binary $binary is not an installed command"
+done
 releases=$(sed -n 's|.*<release version="\([^"]*\)" date="\([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)">.*|\1|p' "$metainfo" |
     paste -sd ' ')
 [ "$releases" = "$version 1.0.0" ] || fail "releases '$releases', not this one ($version) and 1.0.0, newest first"

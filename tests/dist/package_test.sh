@@ -2,12 +2,13 @@
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
 
-# The Debian package built from a build tree: its control data (name, section,
-# maintainer, the SDL 1.2 runtime it depends on, a description), and its
-# files: those of an install under /usr with the programs in /usr/games, owned
-# by root, every folder 755, all of one time, the manual pages, the changelog
-# and the README compressed as Debian keeps them, the page still rendering,
-# the menu entry starting the packaged launcher, the game stripped. With
+# The Debian package built from a build tree of the games layout: its control
+# data (name, section, maintainer, the SDL 1.2 runtime it depends on, a
+# description), and its files: those of an install under /usr, the command in
+# /usr/games, owned by root, every folder 755, all of one time, the manual
+# pages, the changelog and the README compressed as Debian keeps them, the
+# page still rendering, the menu entry starting the packaged command by its
+# path, the game program stripped. With
 # "lint", for the hardened build as the package is built: lintian must find
 # nothing at all, not even pedantic or experimental remarks, and
 # hardening-check must find each hardening feature in the game.
@@ -54,24 +55,25 @@ dpkg-deb --info "$deb" md5sums >/dev/null 2>&1 || fail "no md5sums"
 
 dpkg-deb -x "$deb" "$work/x"
 listing "$work/x" >"$work/got"
-expected_files | sed 's#^\([fl] [0-7]*\) #\1 usr/#; s# usr/bin/# usr/games/#; s#\(\.6\|/changelog\|/README\.md\)\( \|$\)#\1.gz\2#g' |
+expected_files | sed 's#^\([fl] [0-7]*\) #\1 usr/#; s#\(\.6\|/changelog\|/README\.md\)\( \|$\)#\1.gz\2#g' |
     sort -k3 >"$work/want"
 diff -u "$work/want" "$work/got" >"$work/diff" || fail "packaged files: $(cat "$work/diff")"
 
-page="$work/x/usr/share/man/man6/pipstorm-launcher.6.gz"
+page="$work/x/usr/$mandir/man6/pipstorm-launcher.6.gz"
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" 2>"$work/man.err" | grep -q '^KEYS' ||
     fail "the packaged page does not render: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "the packaged page warns: $(cat "$work/man.err")"
-file -b "$work/x/usr/games/pipstorm" | grep -q ', stripped' || fail "the game is not stripped"
-exec_line=$(sed -n 's/^Exec=//p' "$work/x/usr/share/applications/org.pipstorm.Pipstorm.desktop")
-[ "$exec_line" = /usr/games/pipstorm-launcher ] || fail "the menu entry starts Exec=$exec_line"
+game="$work/x/usr/$programdir/pipstorm"
+file -b "$game" | grep -q ', stripped' || fail "the game program is not stripped"
+exec_line=$(sed -n 's/^Exec=//p' "$work/x/usr/$datadir/applications/org.pipstorm.Pipstorm.desktop")
+[ "$exec_line" = "/usr/$bindir/pipstorm" ] || fail "the menu entry starts Exec=$exec_line"
 [ -x "$work/x$exec_line" ] || fail "the menu entry's Exec=$exec_line is not in the package"
-zcat "$work/x/usr/share/doc/pipstorm/changelog.gz" >"$work/changelog"
+zcat "$work/x/usr/$docdir/changelog.gz" >"$work/changelog"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$(field Version)" ] ||
     fail "the changelog's last entry is not version $(field Version)"
 
 if [ "$lint" = lint ]; then
     lint_free "$deb"
-    hardened "$work/x/usr/games/pipstorm"
+    hardened "$game"
 fi
 echo "package test passed: $(basename "$deb"), Depends: $depends"

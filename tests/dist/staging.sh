@@ -16,27 +16,32 @@ stage_install() {
         fail "install under $2: $(cat "$work/install.log")"
 }
 
+# The install's folders below its prefix, as GNUInstallDirs gave them to the
+# build that the tests' CMakeLists.txt passes them from: the command's, the
+# game program's, the data's, the manual's and the documents'.
+bindir=${PIPSTORM_BINDIR-} programdir=${PIPSTORM_PROGRAMDIR-} datadir=${PIPSTORM_DATADIR-}
+mandir=${PIPSTORM_MANDIR-} docdir=${PIPSTORM_DOCDIR-}
+
 # The files a Pipstorm install holds below its prefix: type, mode and path of
-# each, the one link with its target. Sorted by path.
+# each, links with their targets. Sorted by path.
 expected_files() {
-    sort -k3 <<'LIST'
-f 755 bin/pipstorm
-f 755 bin/pipstorm-launcher
-f 644 share/applications/org.pipstorm.Pipstorm.desktop
-f 644 share/icons/hicolor/16x16/apps/org.pipstorm.Pipstorm.png
-f 644 share/icons/hicolor/32x32/apps/org.pipstorm.Pipstorm.png
-f 644 share/icons/hicolor/48x48/apps/org.pipstorm.Pipstorm.png
-f 644 share/icons/hicolor/64x64/apps/org.pipstorm.Pipstorm.png
-f 644 share/icons/hicolor/128x128/apps/org.pipstorm.Pipstorm.png
-f 644 share/icons/hicolor/256x256/apps/org.pipstorm.Pipstorm.png
-f 644 share/icons/hicolor/512x512/apps/org.pipstorm.Pipstorm.png
-f 644 share/man/man6/pipstorm.6
-l 777 share/man/man6/pipstorm-launcher.6 -> pipstorm.6
-f 644 share/metainfo/org.pipstorm.Pipstorm.metainfo.xml
-f 644 share/doc/pipstorm/README.md
-f 644 share/doc/pipstorm/changelog
-f 644 share/doc/pipstorm/copyright
-LIST
+    local size
+    : "${bindir:?}" "${programdir:?}" "${datadir:?}" "${mandir:?}" "${docdir:?}"
+    {
+        echo "f 755 $bindir/pipstorm"
+        echo "l 777 $bindir/pipstorm-launcher -> pipstorm"
+        echo "f 755 $programdir/pipstorm"
+        echo "f 644 $datadir/applications/org.pipstorm.Pipstorm.desktop"
+        for size in 16 32 48 64 128 256 512; do
+            echo "f 644 $datadir/icons/hicolor/${size}x$size/apps/org.pipstorm.Pipstorm.png"
+        done
+        echo "f 644 $mandir/man6/pipstorm.6"
+        echo "l 777 $mandir/man6/pipstorm-launcher.6 -> pipstorm.6"
+        echo "f 644 $datadir/metainfo/org.pipstorm.Pipstorm.metainfo.xml"
+        echo "f 644 $docdir/README.md"
+        echo "f 644 $docdir/changelog"
+        echo "f 644 $docdir/copyright"
+    } | sort -k3
 }
 
 # The same listing of what lies below a directory, directories left out.

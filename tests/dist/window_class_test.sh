@@ -14,13 +14,13 @@ build=$1
 shown="game.err xvfb.log"
 
 stage_install "$build" /usr
-entry="$work/root/usr/share/applications/org.pipstorm.Pipstorm.desktop"
+entry="$work/root/usr/$datadir/applications/org.pipstorm.Pipstorm.desktop"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ -n "$wm_class" ] || fail "the menu entry has no StartupWMClass"
 
 start_xvfb
 env -u SDL_VIDEO_X11_WMCLASS -u SDL_VIDEO_WAYLAND_WMCLASS ASAN_OPTIONS=detect_leaks=0 \
-    "$work/root/usr/bin/pipstorm-launcher" >"$work/game.out" 2>"$work/game.err" &
+    "$work/root/usr/$bindir/pipstorm" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 window=$(game_window)
 [ -n "$window" ] || fail "no game window appeared"

@@ -27,6 +27,9 @@ deb=${debs[0]}
 cmp "$deb" "$two/build/package/${deb##*/}" || fail "the two packages differ"
 
 dpkg-deb -x "$deb" "$work/x"
-hardened "$work/x/usr/games/pipstorm"
+# The games layout of make package: the command in /usr/games, the game program
+# in a folder of its own.
+[ -f "$work/x/usr/games/pipstorm" ] || fail "no pipstorm command in /usr/games"
+hardened "$work/x/usr/libexec/pipstorm/pipstorm"
 lint_free "$deb"
 echo "package test passed: ${deb##*/}, $(sha256sum <"$deb" | cut -c 1-16)"
