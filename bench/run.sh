@@ -36,9 +36,9 @@ echo "The web edition's frame in headless Chromium, and the same work natively:"
 
 echo
 echo "The web page: first frame and Lighthouse (mobile):"
-"$root/scripts/node-tools.sh" bench
+"$root/scripts/node-tools.sh" "$root/bench" "$root/build/bench-tools"
 "$root/bench/web_page.py" "$root/build/web" \
-    --lighthouse "$root/bench/node_modules/lighthouse/cli/index.js" | tee "$work/page.out"
+    --lighthouse "$root/build/bench-tools/node_modules/lighthouse/cli/index.js" | tee "$work/page.out"
 
 echo
 echo "Replay links of three-minute games, played by a scripted player:"

@@ -70,6 +70,6 @@ grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$tree/b/CMakeCache.txt" || fail "the
 [ -x "$tree/b/pipstorm" ] || fail "the plain build made no game"
 (cd "$tree" && env -u CMAKE_BUILD_TYPE -u CMAKE_GENERATOR "${offline[@]}" sh -c \
     "cmake -S . -B b -DPIPSTORM_TESTS=ON && cmake --build b --parallel $jobs &&
-     ctest --test-dir b -L 'unit|e2e|dist' --no-tests=error --output-on-failure --parallel $jobs") \
+     ctest --test-dir b -LE 'web|network' --no-tests=error --output-on-failure --parallel $jobs") \
     >"$work/tests.log" 2>&1 || fail "the tarball's offline tests failed"
 echo "tarball test passed: $name.tar.gz, $(grep -E '^[0-9]+% tests passed' "$work/tests.log")"

@@ -8,7 +8,7 @@
 # too.
 # Usage: cmake -DCTEST=ctest -DBUILD=DIR -P test_timeouts.cmake
 cmake_minimum_required(VERSION 3.25)
-set(kinds unit e2e dist web server static sanitizers release)
+set(kinds unit e2e dist web server static sanitizers release network)
 execute_process(COMMAND ${CTEST} --test-dir ${BUILD} --show-only=json-v1
     OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
