@@ -28,7 +28,7 @@ packages_for() {
     test) echo "$(packages_for package) $(packages_for bench) $(packages_for fuzz)" \
         "googletest libgtest-dev libgmock-dev libpng-dev" \
         "xvfb xdotool x11-utils imagemagick valgrind clang-tidy cppcheck clang-format" \
-        "lintian devscripts reuse appstream appstream-util mandoc npm python3-pytest" ;;
+        "lintian devscripts debhelper reuse appstream appstream-util mandoc npm python3-pytest" ;;
     *)
         echo "install-deps: unknown task '$1' (build, test, bench, package, web, fuzz or leaderboard)" >&2
         exit 2
@@ -60,6 +60,7 @@ brings() {
     xvfb) echo cmd:Xvfb ;;
     x11-utils) echo cmd:xprop ;;
     devscripts) echo cmd:hardening-check ;;
+    debhelper) echo cmd:dh ;;
     imagemagick) echo cmd:identify ;;
     dpkg-dev) echo cmd:dpkg-shlibdeps ;;
     desktop-file-utils) echo cmd:desktop-file-validate ;;

@@ -4,8 +4,9 @@
 
 # This release's version and date, the same wherever the source writes them:
 # the Debian changelog's last entry, the AppStream metadata's newest release,
-# CHANGELOG.md's newest section, the manual page's date, and the tarball that
-# the README and docs/PACKAGING.md name. (The manual page and the launcher
+# CHANGELOG.md's newest section, the manual page's date, the tarball that
+# the README and docs/PACKAGING.md name, and the changelog entry of the
+# Debian example there. (The manual page and the launcher
 # take the version from the build, whose version is VERSION.)
 # Usage: version_test.sh SOURCE VERSION
 set -u
@@ -29,4 +30,10 @@ for doc in README.md docs/PACKAGING.md; do
     names=$(grep -o 'pipstorm-[0-9][0-9.]*[0-9]\.tar\.gz' "$source/$doc" | sort -u)
     [ "$names" = "pipstorm-$version.tar.gz" ] || fail "$doc names the tarball '$names', not pipstorm-$version.tar.gz"
 done
+example=$(grep -m 1 '^pipstorm (' "$source/docs/PACKAGING.md")
+[ "$example" = "pipstorm ($version-0~upstream1) unstable; urgency=medium" ] ||
+    fail "docs/PACKAGING.md's debian/changelog starts '$example', not version $version-0~upstream1"
+example_date=$(sed -n 's/^ -- The Pipstorm authors <[^>]*>  //p' "$source/docs/PACKAGING.md" | head -n 1)
+[ "$(date -u -d "$example_date" +%F 2>/dev/null)" = "$date" ] ||
+    fail "docs/PACKAGING.md's debian/changelog is of '$example_date', not $date"
 echo "version test passed: $version of $date"

@@ -7,13 +7,14 @@
 # files under pipstorm-VERSION/, each with the commit's time, owner and group
 # 0, modes 644 or 755, in git's sorted order, gzipped without a name or a
 # time. Then the unpacked tarball, outside git and with no network, builds
-# with a plain cmake and passes its offline tests, as docs/PACKAGING.md says.
+# with a plain cmake as docs/PACKAGING.md says, a release build. (Its tests
+# run in the Debian package's build of the tarball, debian_test.sh.)
 # Usage: tarball_test.sh SOURCE
 set -u
 # shellcheck source-path=SCRIPTDIR source=release.sh
 . "$(dirname "$0")/release.sh"
 source=$1
-shown="dist.log build.log tests.log"
+shown="dist.log build.log"
 
 user_make -C "$source" dist DIST_DIR="$work/one" >"$work/dist.log" 2>&1 || fail "make dist failed"
 (umask 077 && TZ=Pacific/Chatham user_make -C "$source" dist DIST_DIR="$work/two") >>"$work/dist.log" 2>&1 ||
@@ -68,8 +69,4 @@ jobs=$(nproc)
     fail "the plain build of the tarball failed"
 grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$tree/b/CMakeCache.txt" || fail "the plain build is no release build"
 [ -x "$tree/b/pipstorm" ] || fail "the plain build made no game"
-(cd "$tree" && env -u CMAKE_BUILD_TYPE -u CMAKE_GENERATOR "${offline[@]}" sh -c \
-    "cmake -S . -B b -DPIPSTORM_TESTS=ON && cmake --build b --parallel $jobs &&
-     ctest --test-dir b -LE 'web|network' --no-tests=error --output-on-failure --parallel $jobs") \
-    >"$work/tests.log" 2>&1 || fail "the tarball's offline tests failed"
-echo "tarball test passed: $name.tar.gz, $(grep -E '^[0-9]+% tests passed' "$work/tests.log")"
+echo "tarball test passed: $name.tar.gz"
