@@ -8,7 +8,8 @@
 # appstream-util's; its id followed by the menu entry it launches and by the
 # icon; the metadata under the licence its own SPDX line gives; a summary a
 # software centre shows whole; the developer with an id; light and dark
-# branding colours; no stock icon; this release and the first, newest first.
+# branding colours; no stock icon; the releases from this one to the first,
+# newest first; the commands it provides installed, the pipstorm command first.
 # Usage: metainfo_test.sh BUILD VERSION
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
@@ -66,6 +67,9 @@ for binary in $binaries; do
 done
 releases=$(sed -n 's|.*<release version="\([^"]*\)" date="\([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)">.*|\1|p' "$metainfo" |
     paste -sd ' ')
-[ "$releases" = "$version 1.0.0" ] || fail "releases '$releases', not this one ($version) and 1.0.0, newest first"
+newest_first=$(tr ' ' '\n' <<<"$releases" | sort -Vru | paste -sd ' ')
+if [ "${releases%% *}" != "$version" ] || [ "${releases##* }" != 1.0.0 ] || [ "$releases" != "$newest_first" ]; then
+    fail "releases '$releases', not this one ($version) to the first (1.0.0), each once, newest first"
+fi
 grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no OARS content rating"
 echo "metainfo test passed"
