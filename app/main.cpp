@@ -6,10 +6,11 @@
 #include "app/main_loop.h"
 #include "app/start_up.h"
 #include "app/std_streams.h"
+#include "app/window_icon.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
     guardStdStreams();
-    if (!startUp()) {
+    if (!startUp(setWindowIcon)) {
         return 1; // a failed start-up is not a success
     }
     runMainLoop();

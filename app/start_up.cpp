@@ -20,9 +20,9 @@ void writeSize(const char* label, std::size_t bytes) {
 
 } // namespace
 
-bool startUp() {
+bool startUp(void (*beforeWindow)()) {
     writeLine("go");
-    if (!initVideo()) {
+    if (!initVideo(beforeWindow)) {
         return false;
     }
     SDL_WM_SetCaption("Vandrel", nullptr); // until the first frame sets the game's caption

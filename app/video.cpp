@@ -71,7 +71,7 @@ std::string noDisplayLine(const char* display, const char* waylandDisplay) {
            "window)";
 }
 
-bool initVideo() {
+bool initVideo(void (*beforeWindow)()) {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
         writeLine(std::string("Unable to init SDL: ") + SDL_GetError());
         return false;
@@ -80,6 +80,9 @@ bool initVideo() {
         writeLine(noDisplayLine(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
         SDL_Quit();
         return false;
+    }
+    if (beforeWindow != nullptr) {
+        beforeWindow();
     }
     videoSurface = SDL_SetVideoMode(WINDOW_WIDTH, WINDOW_HEIGHT, 16, SDL_DOUBLEBUF);
     if (videoSurface == nullptr) {

@@ -11,8 +11,10 @@ struct SDL_Surface; // SDL's; files that use its fields include <SDL.h>
 extern SDL_Surface* videoSurface;
 
 // Starts SDL and opens the window; false (with its one line written) when
-// either fails or SDL found no display to show the window on.
-bool initVideo();
+// either fails or SDL found no display to show the window on. beforeWindow,
+// when given, runs once SDL's video has started and before the window opens:
+// where the desktop game hands SDL its icon.
+bool initVideo(void (*beforeWindow)() = nullptr);
 
 // The line for a start that found no display, naming the DISPLAY and
 // WAYLAND_DISPLAY values it was given (either may be null: unset).

@@ -17,8 +17,8 @@
 #include <system_error>
 #include <vector>
 
+#include "render/die_icon.h"
 #include "render/image_view.h"
-#include "tools/die_icon.h"
 #include "tools/png_writer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "tools/die_icon.h"
+#include "render/die_icon.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,16 @@ constexpr std::uint8_t LEFT_FACE = 3;
 constexpr std::uint8_t RIGHT_FACE = 2;
 
 using Rgba = std::array<std::uint8_t, 4>;
-using Canvas = std::array<std::uint16_t, CANVAS_SIZE * CANVAS_SIZE>;
+using Canvas = std::array<std::uint16_t, std::size_t{CANVAS_SIZE} * CANVAS_SIZE>;
+
+// Where pixel (x, y) lies: in a canvas, and (its red byte) in an RGBA image
+// `width` pixels wide. Computed in the index's own width.
+std::size_t canvasIndex(std::int32_t x, std::int32_t y) {
+    return static_cast<std::size_t>(y) * CANVAS_SIZE + static_cast<std::size_t>(x);
+}
+std::ptrdiff_t rgbaOffset(std::int32_t x, std::int32_t y, std::int32_t width) {
+    return (std::ptrdiff_t{y} * width + x) * 4;
+}
 
 void drawDieOn(Canvas& canvas, std::uint16_t background) {
     bindView(screenView, canvas.data(), CANVAS_SIZE, CANVAS_SIZE, CANVAS_SIZE);
@@ -43,7 +52,7 @@ bool insideSafeCircle(const RgbaImage& image, std::int32_t size) {
     const std::int32_t offset = (size - image.width) / 2;
     for (std::int32_t y = 0; y < image.height; ++y) {
         for (std::int32_t x = 0; x < image.width; ++x) {
-            if (image.rgba[static_cast<std::size_t>((y * image.width + x) * 4 + 3)] == 0) {
+            if (image.rgba[static_cast<std::size_t>(rgbaOffset(x, y, image.width) + 3)] == 0) {
                 continue;
             }
             for (const std::int32_t cy : {y, y + 1}) {
@@ -77,7 +86,7 @@ RgbaImage drawDieIcon() {
     std::int32_t bottom = -1;
     for (std::int32_t y = 0; y < CANVAS_SIZE; ++y) {
         for (std::int32_t x = 0; x < CANVAS_SIZE; ++x) {
-            const auto i = static_cast<std::size_t>(y * CANVAS_SIZE + x);
+            const std::size_t i = canvasIndex(x, y);
             if (onBlack[i] == onWhite[i]) {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -106,13 +115,12 @@ RgbaImage drawDieIcon() {
             if (cx < 0 || cx >= CANVAS_SIZE || cy < 0 || cy >= CANVAS_SIZE) {
                 continue;
             }
-            const auto i = static_cast<std::size_t>(cy * CANVAS_SIZE + cx);
+            const std::size_t i = canvasIndex(cx, cy);
             if (onBlack[i] != onWhite[i]) {
                 continue;
             }
             const Rgba rgba = rgbaFromRgb565(onBlack[i]);
-            std::copy(rgba.begin(), rgba.end(),
-                      icon.rgba.begin() + static_cast<std::ptrdiff_t>((y * side + x) * 4));
+            std::copy(rgba.begin(), rgba.end(), icon.rgba.begin() + rgbaOffset(x, y, side));
         }
     }
     return icon;
@@ -129,7 +137,7 @@ RgbaImage scaleNearest(const RgbaImage& square, std::int32_t size) {
         const std::int32_t sy = (2 * y + 1) * from / (2 * size);
         for (std::int32_t x = 0; x < size; ++x) {
             const std::int32_t sx = (2 * x + 1) * from / (2 * size);
-            const auto at = square.rgba.begin() + static_cast<std::ptrdiff_t>((sy * from + sx) * 4);
+            const auto at = square.rgba.begin() + rgbaOffset(sx, sy, from);
             out.rgba.insert(out.rgba.end(), at, at + 4);
         }
     }
@@ -154,8 +162,7 @@ RgbaImage shrinkKeepingLines(const RgbaImage& square, std::int32_t size) {
             bool black = false;
             for (std::int32_t sy = top; sy < bottom; ++sy) {
                 for (std::int32_t sx = left; sx < right; ++sx) {
-                    const auto at =
-                        square.rgba.begin() + static_cast<std::ptrdiff_t>((sy * from + sx) * 4);
+                    const auto at = square.rgba.begin() + rgbaOffset(sx, sy, from);
                     if (at[3] == 0) {
                         continue;
                     }
@@ -219,12 +226,10 @@ RgbaImage maskableIcon(const RgbaImage& square, std::int32_t size, const Rgba& b
     const std::int32_t offset = (size - die.width) / 2;
     for (std::int32_t y = 0; y < die.height; ++y) {
         for (std::int32_t x = 0; x < die.width; ++x) {
-            const auto from =
-                die.rgba.begin() + static_cast<std::ptrdiff_t>((y * die.width + x) * 4);
+            const auto from = die.rgba.begin() + rgbaOffset(x, y, die.width);
             if (from[3] != 0) {
                 std::copy(from, from + 4,
-                          out.rgba.begin() +
-                              static_cast<std::ptrdiff_t>(((offset + y) * size + offset + x) * 4));
+                          out.rgba.begin() + rgbaOffset(offset + x, offset + y, size));
             }
         }
     }

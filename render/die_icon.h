@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "tools/png_writer.h"
+#include "render/rgba_image.h"
 
 // The game's icon: one resting die as the board shows it (1 on top, 3 on its
 // left side, 2 on its right), drawn by the game's own sprite blits.

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "tools/die_icon.h"
+#include "render/die_icon.h"
 
 #include <algorithm>
 #include <array>
