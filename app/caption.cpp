@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/wrap_math.h"
 
 namespace {
@@ -20,8 +18,8 @@ void appendNumber(OwnedText& caption, std::int32_t value) {
 
 } // namespace
 
-void buildCaption(OwnedText& caption) {
-    const std::int32_t remainingMs = wrapSub(wrapAdd(gameStart, GAME_LENGTH_MS), gameNow);
+void buildCaption(OwnedText& caption, const Game& game) {
+    const std::int32_t remainingMs = wrapSub(wrapAdd(game.gameStart, GAME_LENGTH_MS), game.gameNow);
     const std::int32_t secondsLeft = remainingMs / 1000;
     const std::int32_t minutes = secondsLeft / 60;
     if (secondsLeft == 0) {
@@ -29,7 +27,7 @@ void buildCaption(OwnedText& caption) {
         return;
     }
     caption = "Pipstorm - Score: ";
-    appendNumber(caption, score);
+    appendNumber(caption, game.score);
     caption.append(" - Time: ");
     appendNumber(caption, minutes);
     caption.append(":");

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "app/owned_text.h"
+#include "dice/game.h"
 
 // The window caption for the state the last step left: the score and the time
 // left, or the game-over text during the last second and after the end.
-void buildCaption(OwnedText& caption);
+void buildCaption(OwnedText& caption, const Game& game);

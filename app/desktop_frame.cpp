@@ -33,4 +33,4 @@ void flipWindow() {
 
 } // namespace
 
-const FrameTarget DESKTOP_FRAME{lockWindow, flipWindow};
+const FrameTarget DESKTOP_FRAME{lockWindow, flipWindow, showWindowCaption};

@@ -3,13 +3,11 @@
 
 #include "app/finished_game.h"
 
-#include "dice/board.h"
-
-bool FinishedGameWatch::justFinished() {
-    if (!gameOver || (told && toldGameStart == gameStart)) {
+bool FinishedGameWatch::justFinished(const Game& game) {
+    if (!game.gameOver || (told && toldGameStart == game.gameStart)) {
         return false;
     }
     told = true;
-    toldGameStart = gameStart;
+    toldGameStart = game.gameStart;
     return true;
 }

@@ -6,22 +6,25 @@
 #include <SDL.h>
 
 #include "app/caption.h"
+#include "app/frame_step.h"
 #include "app/owned_text.h"
 
-void setCaption() {
-    OwnedText caption;
-    buildCaption(caption);
-    SDL_WM_SetCaption(caption.chars(), nullptr);
+void showWindowCaption(const char* caption) {
+    SDL_WM_SetCaption(caption, nullptr);
 }
 
-void runFrame(const FrameTarget& target) {
+void runFrame(Game& game, LoopState& loop, const FrameTarget& target, Clock& clock) {
     const FramePixels pixels = target.lock();
     const bool drawable = pixels.pixels != nullptr;
-    stepWithSetUp();
+    stepWithSetUp(game, loop, clock);
     if (drawable) {
-        drawFrameInto(pixels);
+        drawFrameInto(pixels, game);
     }
-    setCaption();
+    if (target.showCaption != nullptr) {
+        OwnedText caption;
+        buildCaption(caption, game);
+        target.showCaption(caption.chars());
+    }
     if (drawable) {
         target.present();
     }

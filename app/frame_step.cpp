@@ -17,17 +17,21 @@ void setUpSheet() {
 }
 
 // The first frame sets up the sheet and starts the first game before the
-// rules take their first step.
-void stepWithSetUp() {
+// rules take their first step. The sheet is the program's, the first game
+// the loop's: a replay's loop has its game from the record.
+void stepWithSetUp(Game& game, LoopState& loop, Clock& clock) {
     if (!sheetReady()) {
         setUpSheet();
-        startFirstGame();
     }
-    stepGame();
+    if (loop.firstFrameDue) {
+        loop.firstFrameDue = false;
+        startFirstGame(game, clock);
+    }
+    stepGame(game, clock);
 }
 
-void drawFrameInto(const FramePixels& target) {
+void drawFrameInto(const FramePixels& target, const Game& game) {
     bindView(screenView, target.pixels, target.width, target.height, target.pitch);
     screenView.fill(0);
-    drawScene();
+    drawScene(game);
 }

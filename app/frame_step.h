@@ -3,24 +3,21 @@
 
 #pragma once
 
-#include <cstdint>
+#include "dice/clock.h"
+#include "dice/game.h"
+#include "render/frame_pixels.h"
+#include "replay/loop_state.h"
 
 // The parts of a frame that need no SDL; the front end around them locks,
 // presents and sets the caption.
 
-// Where one frame's 16-bit RGB565 pixels go.
-struct FramePixels {
-    std::uint16_t* pixels = nullptr; // null: this frame draws nothing
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t pitch = 0; // in pixels, not bytes
-};
-
-// Whether the very first frame has set up the sprite sheet and its mask.
+// Whether the sprite sheet and its mask are set up (once, by the first frame
+// of the program that draws or steps).
 bool sheetReady();
-// The very first frame's set-up of the sprite sheet and its mask; once only.
+// The set-up of the sprite sheet and its mask; once only.
 void setUpSheet();
-// The rules' step of one frame, after the sheet and the first game on the very first.
-void stepWithSetUp();
-// Binds screenView to the pixels, clears them and draws the scene.
-void drawFrameInto(const FramePixels& target);
+// The rules' step of one frame: first the sheet if it is not set up, and on
+// the loop's very first frame the first game, then the game's step.
+void stepWithSetUp(Game& game, LoopState& loop, Clock& clock);
+// Binds screenView to the pixels, clears them and draws the game's scene.
+void drawFrameInto(const FramePixels& target, const Game& game);

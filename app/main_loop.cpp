@@ -5,95 +5,43 @@
 
 #include <string>
 
-#include <SDL.h>
-
-#include "app/desktop_frame.h"
 #include "app/output.h"
 #include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/moves.h"
 #include "dice/wrap_math.h"
 
-std::int32_t fpsProbeStart = -1;
-std::int32_t fpsProbeFrames = -1;
-
 namespace {
 
-// The ticks are SDL's unsigned 32-bit count, read here as signed: the time
-// since `startMs` is their unsigned difference, so a span past 2^31 ms, or
-// across the count's wrap after 2^32 ms, still measures forwards.
-std::uint32_t msSince(std::int32_t startMs) {
-    return static_cast<std::uint32_t>(clockNowMs()) - static_cast<std::uint32_t>(startMs);
+// The clock is SDL's unsigned 32-bit count, read as signed: the time since
+// `startMs` is their unsigned difference, so a span past 2^31 ms, or across
+// the count's wrap after 2^32 ms, still measures forwards.
+std::uint32_t msSince(Clock& clock, std::int32_t startMs) {
+    return static_cast<std::uint32_t>(clock.nowMs()) - static_cast<std::uint32_t>(startMs);
 }
 
-void startProbe(const LoopState& loop) {
-    if (fpsProbeStart == -1) {
-        fpsProbeStart = clockNowMs();
-        fpsProbeFrames = loop.frameCount;
+void startProbe(LoopState& loop, Clock& clock) {
+    if (loop.fpsProbeStart == -1) {
+        loop.fpsProbeStart = clock.nowMs();
+        loop.fpsProbeFrames = loop.frameCount;
     }
 }
 
 // Every report disarms the probe, so each press and release is a fresh
 // measurement; a release without a press is ignored.
-void reportProbe(const LoopState& loop) {
-    if (fpsProbeStart == -1) {
+void reportProbe(LoopState& loop, Clock& clock) {
+    if (loop.fpsProbeStart == -1) {
         return;
     }
-    const std::uint32_t elapsedMs = msSince(fpsProbeStart);
-    const std::int32_t frames = wrapSub(loop.frameCount, fpsProbeFrames);
+    const std::uint32_t elapsedMs = msSince(clock, loop.fpsProbeStart);
+    const std::int32_t frames = wrapSub(loop.frameCount, loop.fpsProbeFrames);
     writeLine("FPS = " + decimalText(frames * 1000.0 / elapsedMs));
-    fpsProbeStart = -1;
-    fpsProbeFrames = -1;
-}
-
-LoopAction keyDownAction(SDLKey key) {
-    switch (key) {
-    case SDLK_f:
-        return LoopAction::ProbeStart;
-    case SDLK_n:
-        return LoopAction::NewGame;
-    case SDLK_UP:
-        return LoopAction::MoveUp;
-    case SDLK_DOWN:
-        return LoopAction::MoveDown;
-    case SDLK_RIGHT:
-        return LoopAction::MoveRight;
-    case SDLK_LEFT:
-        return LoopAction::MoveLeft;
-    default:
-        return LoopAction::None;
-    }
-}
-
-LoopAction keyUpAction(SDLKey key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-        return LoopAction::Quit;
-    case SDLK_f:
-        return LoopAction::ProbeReport;
-    case SDLK_r:
-        return LoopAction::NewGame;
-    default:
-        return LoopAction::None;
-    }
+    loop.fpsProbeStart = -1;
+    loop.fpsProbeFrames = -1;
 }
 
 } // namespace
 
-LoopAction actionOf(const SDL_Event& event) {
-    switch (event.type) {
-    case SDL_QUIT:
-        return LoopAction::Quit;
-    case SDL_KEYDOWN:
-        return keyDownAction(event.key.keysym.sym);
-    case SDL_KEYUP:
-        return keyUpAction(event.key.keysym.sym);
-    default:
-        return LoopAction::None;
-    }
-}
-
-void perform(LoopAction action, LoopState& loop) {
+void perform(LoopAction action, Game& game, LoopState& loop, Clock& clock) {
     switch (action) {
     case LoopAction::None:
         break;
@@ -101,64 +49,43 @@ void perform(LoopAction action, LoopState& loop) {
         loop.quitRequested = true;
         break;
     case LoopAction::ProbeStart:
-        startProbe(loop);
+        startProbe(loop, clock);
         break;
     case LoopAction::ProbeReport:
-        reportProbe(loop);
+        reportProbe(loop, clock);
         break;
     case LoopAction::NewGame:
-        newGame();
+        newGame(game, clock);
         break;
     case LoopAction::MoveDown:
-        movePlayer(DirDown);
+        movePlayer(game, DirDown);
         break;
     case LoopAction::MoveRight:
-        movePlayer(DirRight);
+        movePlayer(game, DirRight);
         break;
     case LoopAction::MoveLeft:
-        movePlayer(DirLeft);
+        movePlayer(game, DirLeft);
         break;
     case LoopAction::MoveUp:
-        movePlayer(DirUp);
+        movePlayer(game, DirUp);
         break;
     }
 }
 
-void handleEvent(const SDL_Event& event, LoopState& loop) {
-    perform(actionOf(event), loop);
-}
-
-bool pollSdlAction(LoopAction& action) {
-    SDL_Event event;
-    if (SDL_PollEvent(&event) == 0) {
-        return false;
-    }
-    action = actionOf(event);
-    return true;
-}
-
-void runLoopPass(LoopState& loop, const FrameTarget& target, ActionSource nextAction) {
+void runLoopPass(Game& game, LoopState& loop, const FrameTarget& target, ActionSource& actions,
+                 Clock& clock) {
     // Drain to the end even after a quit: keys behind it still act.
     LoopAction action = LoopAction::None;
-    while (nextAction(action)) {
-        perform(action, loop);
+    while (actions.next(action)) {
+        perform(action, game, loop, clock);
     }
-    runFrame(target);
+    runFrame(game, loop, target, clock);
     loop.frameCount = wrapAdd(loop.frameCount, 1);
 }
 
-void reportLoopRate(const LoopState& loop) {
-    const std::uint32_t elapsedMs = msSince(loop.loopStart);
+void reportLoopRate(const LoopState& loop, Clock& clock) {
+    const std::uint32_t elapsedMs = msSince(clock, loop.loopStart);
     const auto seconds = static_cast<float>(elapsedMs * 0.001);
     const float rate = static_cast<float>(loop.frameCount) / seconds;
     writeLine("fps=" + decimalText(static_cast<double>(rate)));
-}
-
-void runMainLoop() {
-    LoopState loop;
-    loop.loopStart = clockNowMs();
-    do {
-        runLoopPass(loop, DESKTOP_FRAME);
-    } while (!loop.quitRequested);
-    reportLoopRate(loop);
 }

@@ -13,16 +13,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/frame_step.h"
-#include "app/game_replay.h"
-#include "app/replay_record.h"
-#include "app/web_frame.h"
-#include "dice/clock.h"
-
-// Nothing but the record answers the clock.
-std::int32_t clockNowMs() {
-    return throughReplay(0);
-}
+#include "app/replay_verdict.h"
+#include "replay/record.h"
 
 namespace {
 
@@ -37,22 +29,6 @@ bool readFile(const char* path, std::vector<std::uint8_t>& bytes) {
     const bool read = std::ferror(file) == 0;
     std::fclose(file);
     return read;
-}
-
-const char* faultOf(const ReplayCheck& check, const ReplayRecord& record, std::uint64_t hash) {
-    if (!check.playsAsRecorded) {
-        return "the game does not play as recorded";
-    }
-    if (!check.endsTimeUp) {
-        return "the record ends before the game's time is up";
-    }
-    if (check.score != record.score) {
-        return "the record claims another score";
-    }
-    if (hash != record.frameHash) {
-        return "the record claims another last frame";
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -72,22 +48,19 @@ int main(int argc, char* argv[]) {
     case RecordFault::None:
         break;
     case RecordFault::UnknownVersion:
-        std::printf("damaged: a record of version %d, not %d\n", static_cast<int>(bytes[0]),
+        std::printf("damaged: a record of version %d, not one of %d to %d that this build reads\n",
+                    static_cast<int>(bytes[0]), static_cast<int>(OLDEST_RECORD_VERSION),
                     static_cast<int>(RECORD_VERSION));
         return 1;
     case RecordFault::Damaged:
         std::puts("damaged: not a whole record (its length or checksum fails)");
         return 1;
     }
-    setUpSheet();
-    const ReplayCheck check = playUnseen(record);
-    drawFrameInto(webScreenPixels());
-    const std::uint64_t hash = frameHashOf(webScreenPixels());
-    std::printf("score %d\nframe %016llx\n", static_cast<int>(check.score),
-                static_cast<unsigned long long>(hash));
-    const char* fault = faultOf(check, record, hash);
-    if (fault != nullptr) {
-        std::printf("not whole: %s (claimed: score %d, frame %016llx)\n", fault,
+    const ReplayVerdict verdict = verifyReplay(record);
+    std::printf("score %d\nframe %016llx\n", static_cast<int>(verdict.check.score),
+                static_cast<unsigned long long>(verdict.frameHash));
+    if (verdict.fault != nullptr) {
+        std::printf("not whole: %s (claimed: score %d, frame %016llx)\n", verdict.fault,
                     static_cast<int>(record.score),
                     static_cast<unsigned long long>(record.frameHash));
         return 3;

@@ -7,9 +7,7 @@
 
 #include <SDL.h>
 
-#include "app/game_replay.h"
 #include "app/visible_time.h"
-#include "dice/clock.h"
 
 // Calls into the page (web/page_calls.js).
 extern "C" {
@@ -19,6 +17,7 @@ int pageWatchVisibility(void (*changed)(int hidden));
 
 namespace {
 
+// The page calls back into the one clock there is: its state is this file's.
 VisibleTime visibleTime;
 bool started = false;
 
@@ -33,7 +32,7 @@ void visibilityChanged(int hidden) {
 
 } // namespace
 
-std::int32_t startWebClock() {
+std::int32_t WebClock::start() {
     const bool hidden = pageWatchVisibility(visibilityChanged) != 0;
     // Read together, so that the clock's first value is SDL's at that moment.
     const auto ticks = static_cast<std::int32_t>(SDL_GetTicks());
@@ -42,14 +41,9 @@ std::int32_t startWebClock() {
     return ticks;
 }
 
-std::int32_t visibleClockMs() {
+std::int32_t WebClock::nowMs() {
     if (!started) {
         return static_cast<std::int32_t>(SDL_GetTicks());
     }
     return visibleTime.ticksAt(emscripten_get_now());
-}
-
-// Recorded as the game reads it, or a replay's reading instead.
-std::int32_t clockNowMs() {
-    return throughReplay(visibleClockMs());
 }

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
+#include "dice/clock.h"
+
 // The web edition's clock counts only the time the page is visible
-// (app/visible_time.h). It starts with the game's loop: this reads SDL's
-// ticks, which it returns, and starts watching the page's visibility. Before
-// it, the clock reads SDL's ticks.
-std::int32_t startWebClock();
-// That clock, whether or not a replay plays: the game's clockNowMs answers
-// through the replay (app/game_replay.h), and a replay keeps its pace by this.
-std::int32_t visibleClockMs();
+// (app/visible_time.h). It starts with the game's loop; before that it reads
+// SDL's ticks.
+struct WebClock final : Clock {
+    // Reads SDL's ticks, which it returns as the clock's first value, and
+    // starts watching the page's visibility. Once only.
+    std::int32_t start();
+    std::int32_t nowMs() override;
+};

@@ -45,4 +45,4 @@ void showCanvas() {
     SDL_Flip(videoSurface);
 }
 
-const FrameTarget WEB_FRAME{webScreenPixels, presentWebScreen};
+const FrameTarget WEB_FRAME{webScreenPixels, presentWebScreen, showWindowCaption};

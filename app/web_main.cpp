@@ -14,16 +14,20 @@
 
 #include <SDL.h>
 
+#include "app/event_table.h"
 #include "app/finished_game.h"
-#include "app/game_recorder.h"
-#include "app/game_replay.h"
 #include "app/main_loop.h"
-#include "app/replay_record.h"
+#include "app/replay_pass.h"
 #include "app/start_up.h"
 #include "app/web_clock.h"
 #include "app/web_frame.h"
-#include "dice/board.h"
+#include "dice/game.h"
 #include "dice/wrap_math.h"
+#include "render/frame_pixels.h"
+#include "replay/loop_state.h"
+#include "replay/player.h"
+#include "replay/record.h"
+#include "replay/recorder.h"
 
 // Calls into the page (web/page_calls.js).
 extern "C" {
@@ -45,9 +49,19 @@ namespace {
 constexpr std::int32_t MAX_REPLAYED_PASSES = 64;
 constexpr std::int32_t MAX_REPLAY_SPEED = 8;
 
+// The visit's own game, played on the page's clock and keys and recorded.
+WebClock webClock;
+SdlActions keys;
+Game game;
 LoopState loop;
+GameRecorder recorder(webClock, keys, game, loop);
 FinishedGameWatch finishedGame;
+
+// A replay link's game, shown on values of its own.
 ReplayRecord linkedReplay;
+Game replayGame;
+LoopState replayLoop;
+ReplayPlayer shownReplay;
 
 // Where the replay shown stands against its recorded pace, in ms since its
 // first frame: the time played so far, and when the next pass's frame came.
@@ -78,14 +92,15 @@ void startLinkedReplay() {
         pageReplayRefused();
         return;
     }
-    startReplay(linkedReplay, loop);
-    pace.clockMs = visibleClockMs();
+    shownReplay.begin(linkedReplay, replayGame, replayLoop);
+    pace.clockMs = webClock.nowMs();
     pageReplayStarted(linkedReplay.score);
 }
 
+// The recorded clock's step from the pass just played to the next.
 std::int64_t stepToNextPass() {
-    const auto next = static_cast<std::size_t>(replayPlayer.pass);
-    return std::max(0, wrapSub(linkedReplay.frameMs[next], linkedReplay.frameMs[next - 1]));
+    const std::int32_t next = shownReplay.pass();
+    return std::max(0, wrapSub(linkedReplay.passEndMs(next), linkedReplay.passEndMs(next - 1)));
 }
 
 void playReplay() {
@@ -93,41 +108,41 @@ void playReplay() {
     SDL_Event ignored;
     while (SDL_PollEvent(&ignored) != 0) {
     }
-    const std::int32_t nowMs = visibleClockMs();
+    const std::int32_t nowMs = webClock.nowMs();
     const std::int32_t speed = std::clamp(pageReplaySpeed(), 0, MAX_REPLAY_SPEED);
     pace.playedMs += std::int64_t{std::max(0, wrapSub(nowMs, pace.clockMs))} * speed;
     pace.clockMs = nowMs;
     for (std::int32_t n = 0;
-         n < MAX_REPLAYED_PASSES && !replayPlayer.finished() && pace.dueMs <= pace.playedMs; ++n) {
-        replayedLoopPass(loop, WEB_FRAME);
-        if (!replayPlayer.finished()) {
+         n < MAX_REPLAYED_PASSES && !shownReplay.finished() && pace.dueMs <= pace.playedMs; ++n) {
+        replayedLoopPass(replayGame, replayLoop, WEB_FRAME, shownReplay);
+        if (!shownReplay.finished()) {
             pace.dueMs += stepToNextPass();
         }
     }
     pace.playedMs = std::min(pace.playedMs, pace.dueMs);
-    if (replayPlayer.finished() && !pace.toldEnd) {
+    if (shownReplay.finished() && !pace.toldEnd) {
         pace.toldEnd = true; // the last frame stays on the canvas, its caption in the title
         pageReplayEnded();
     }
 }
 
 void runPass() {
-    if (replayPlayer.playing()) {
+    if (shownReplay.playing()) {
         playReplay();
         return;
     }
-    recordedLoopPass(loop, WEB_FRAME);
+    runLoopPass(game, loop, WEB_FRAME, recorder, recorder);
     // The page keeps the score of every game whose time ran out, and offers
     // its replay link.
-    if (finishedGame.justFinished()) {
+    if (finishedGame.justFinished(game)) {
         const std::vector<std::uint8_t>& record =
-            gameRecorder.finish(score, frameHashOf(webScreenPixels()));
-        pageGameOver(score, record.data(), static_cast<std::int32_t>(record.size()));
+            recorder.finish(game.score, frameHashOf(webScreenPixels()));
+        pageGameOver(game.score, record.data(), static_cast<std::int32_t>(record.size()));
     }
     if (!loop.quitRequested) {
         return;
     }
-    reportLoopRate(loop);
+    reportLoopRate(loop, recorder);
     SDL_Quit();
     emscripten_cancel_main_loop();
     pageGameEnded();
@@ -140,8 +155,8 @@ int main(int /*argc*/, char* /*argv*/[]) {
     if (!startUp()) {
         return 1;
     }
-    gameRecorder.reserve();
-    loop.loopStart = startWebClock();
+    recorder.reserve();
+    loop.loopStart = webClock.start();
     startLinkedReplay();
     // Does not return: the page keeps the program alive between frames.
     emscripten_set_main_loop(runPass, 0, 1);

@@ -20,11 +20,14 @@
 #include "app/frame_step.h"
 #include "app/web_frame.h"
 #include "bench/busy_board.h"
+#include "dice/game.h"
 #include "render/image_view.h"
 #include "render/rgba_expand.h"
 #include "render/window_size.h"
 
 namespace {
+
+Game board; // drawn every frame
 
 constexpr int FRAMES_PER_BATCH = 200;
 constexpr int WARMUP_BATCHES = 2;
@@ -35,7 +38,7 @@ std::array<std::uint32_t, static_cast<std::size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT
 double batchUs() {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < FRAMES_PER_BATCH; ++i) {
-        drawFrameInto(webScreenPixels());
+        drawFrameInto(webScreenPixels(), board);
         expandToRgba(screenView, canvasPixels.data(), WINDOW_WIDTH);
     }
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
@@ -45,8 +48,8 @@ double batchUs() {
 } // namespace
 
 int main() {
-    stepWithSetUp(); // the first frame's set-up: sheet, mask and a game
-    buildBusyBoard();
+    setUpSheet(); // the first frame's set-up of the sheet and its mask
+    board = busyBoard();
     for (int i = 0; i < WARMUP_BATCHES; ++i) {
         batchUs();
     }

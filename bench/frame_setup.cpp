@@ -3,20 +3,28 @@
 
 #include "bench/frame_setup.h"
 
+#include <cstdint>
+
 #include "app/desktop_frame.h"
 #include "app/frame_step.h"
 #include "app/video.h"
 #include "bench/busy_board.h"
 
-void stepAndDrawFrame() {
-    stepWithSetUp();
-    drawFrameInto(windowPixels());
+void BenchGame::put(const Game& board) {
+    game = board;
+    clock.ms = static_cast<std::uint32_t>(board.gameNow);
 }
 
-void setUpGameFrame(SDL_Surface* surface, GameSnapshot& board) {
+void stepAndDrawFrame(BenchGame& bench) {
+    stepWithSetUp(bench.game, bench.loop, bench.clock);
+    drawFrameInto(windowPixels(), bench.game);
+}
+
+Game setUpGameFrame(SDL_Surface* surface, BenchGame& bench) {
     videoSurface = surface;
-    stepAndDrawFrame(); // the first frame: sheet, mask and a game
-    buildBusyBoard();
-    board = GameSnapshot::capture();
-    drawFrameInto(windowPixels()); // screenView bound and the busy board drawn
+    stepAndDrawFrame(bench); // the first frame: sheet, mask and a game
+    const Game board = busyBoard();
+    bench.put(board);
+    drawFrameInto(windowPixels(), bench.game); // screenView bound and the busy board drawn
+    return board;
 }

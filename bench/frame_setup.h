@@ -5,13 +5,25 @@
 
 #include <SDL.h>
 
-#include "tests/support/game_state.h"
+#include "dice/game.h"
+#include "replay/loop_state.h"
+#include "tests/support/fake_clock.h"
+
+// The game as the benchmarks' frames step it: its loop past the first frame
+// and a clock they set.
+struct BenchGame {
+    Game game;
+    LoopState loop;
+    FakeClock clock;
+
+    // Back to the board, the clock at its game time.
+    void put(const Game& board);
+};
 
 // The game as its frame leaves it, drawing into `surface`: the first frame
-// run (sheet bound, mask built), then the busy board, saved in `board`.
-// Needs the fake clock.
-void setUpGameFrame(SDL_Surface* surface, GameSnapshot& board);
+// run (sheet bound, mask built), then the busy board, which it returns.
+Game setUpGameFrame(SDL_Surface* surface, BenchGame& bench);
 
 // The game step and drawing of one frame into the window surface, as the
 // desktop's frame does between its lock and its caption.
-void stepAndDrawFrame();
+void stepAndDrawFrame(BenchGame& bench);

@@ -23,7 +23,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "app/frame.h"
+#include "app/frame_step.h"
 #include "app/web_frame.h"
 #include "bench/frame_setup.h"
 #include "bench/scene_plan.h"
@@ -33,7 +33,6 @@
 #include "render/scene.h"
 #include "render/window_size.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
 
 namespace {
 
@@ -43,7 +42,8 @@ constexpr std::int32_t FRAMES_PER_BOARD = 1000;
 
 struct Fixture {
     SDL_Surface* gameSurface = nullptr;
-    GameSnapshot board;
+    BenchGame bench;
+    Game board;
     std::vector<SpriteBlit> plan;
     std::unique_ptr<SdlSheetScene> sdlSheet;
     std::unique_ptr<SdlSpriteScene> sdlSprites;
@@ -63,7 +63,7 @@ void BM_SceneOurs(benchmark::State& state) {
     bindScreen();
     for (auto _ : state) {
         screenView.fill(0);
-        drawScene();
+        drawScene(fixture.board);
         benchmark::ClobberMemory();
     }
 }
@@ -91,19 +91,17 @@ void BM_SceneFloor(benchmark::State& state) {
 
 // Game step and drawing of the busy board, the clock 1 ms further each frame.
 void BM_StepFrame(benchmark::State& state) {
-    fixture.board.restore();
+    fixture.bench.put(fixture.board);
     std::int32_t frames = 0;
     for (auto _ : state) {
         if (++frames == FRAMES_PER_BOARD) {
             frames = 0;
-            fixture.board.restore();
+            fixture.bench.put(fixture.board);
         }
-        ++fakeClockMs;
-        stepAndDrawFrame();
+        ++fixture.bench.clock.ms;
+        stepAndDrawFrame(fixture.bench);
         benchmark::ClobberMemory();
     }
-    // The scene benchmarks draw the board as it was built.
-    fixture.board.restore();
     bindScreen();
 }
 
@@ -111,7 +109,7 @@ void BM_StepFrame(benchmark::State& state) {
 // screen, then widened into canvas pixels.
 void BM_WebFrame(benchmark::State& state) {
     for (auto _ : state) {
-        drawFrameInto(webScreenPixels());
+        drawFrameInto(webScreenPixels(), fixture.board);
         expandToRgba(screenView, canvasPixels.data(), WINDOW_WIDTH);
         benchmark::ClobberMemory();
     }
@@ -205,8 +203,8 @@ bool sameImage(const SDL_Surface* a, const SDL_Surface* b) {
 
 void setUp() {
     fixture.gameSurface = createRgb565Surface(WINDOW_WIDTH, WINDOW_HEIGHT);
-    setUpGameFrame(fixture.gameSurface, fixture.board);
-    fixture.plan = sceneBlits();
+    fixture.board = setUpGameFrame(fixture.gameSurface, fixture.bench);
+    fixture.plan = sceneBlits(fixture.board);
     fixture.sdlSheet = std::make_unique<SdlSheetScene>(fixture.plan);
     fixture.sdlSprites = std::make_unique<SdlSpriteScene>(fixture.plan);
     fixture.floor =
@@ -214,7 +212,7 @@ void setUp() {
 
     // Timed only if all three draw exactly the same frame.
     screenView.fill(0);
-    drawScene();
+    drawScene(fixture.board);
     fixture.sdlSheet->draw();
     fixture.sdlSprites->draw();
     if (!sameImage(fixture.sdlSheet->screen(), fixture.gameSurface) ||
@@ -234,7 +232,7 @@ struct SceneCounts {
 SceneCounts countScene() {
     SceneCounts c;
     for (std::int32_t i = 0; i < fixture.board.diceCount; ++i) {
-        const DieState s = fixture.board.dice[static_cast<std::size_t>(i)].state;
+        const DieState s = fixture.board.dicePool[static_cast<std::size_t>(i)].state;
         c.resting += s == Resting ? 1 : 0;
         c.rising += s == Rising ? 1 : 0;
         c.sinking += s == Sinking ? 1 : 0;
@@ -250,8 +248,8 @@ void writeReport(const std::string& path, PairingReporter& reporter,
     std::ostringstream md;
     const SceneCounts c = countScene();
     md << "## Drawing and frame step\n\n"
-       << "The scene: " << diceCount << " dice (" << c.resting << " resting, " << c.rising
-       << " rising, " << c.sinking << " sinking), the player on a die and the preview; "
+       << "The scene: " << fixture.board.diceCount << " dice (" << c.resting << " resting, "
+       << c.rising << " rising, " << c.sinking << " sinking), the player on a die and the preview; "
        << fixture.plan.size() << " sprite blits (" << c.tintedBlits << " tinted), "
        << storedPixels(fixture.plan, WINDOW_WIDTH, WINDOW_HEIGHT)
        << " pixels stored by the blitter, "

@@ -21,12 +21,14 @@
 
 #include "app/finished_game.h"
 #include "app/frame.h"
-#include "app/game_recorder.h"
-#include "app/game_replay.h"
 #include "app/main_loop.h"
 #include "app/video.h"
-#include "dice/board.h"
 #include "dice/clock.h"
+#include "dice/game.h"
+#include "replay/loop_action.h"
+#include "replay/loop_state.h"
+#include "replay/recorder.h"
+#include "tests/support/scripted_actions.h"
 
 namespace {
 
@@ -49,17 +51,11 @@ constexpr std::array<Profile, 5> PROFILES = {{
 constexpr std::array<LoopAction, 4> MOVES = {LoopAction::MoveUp, LoopAction::MoveDown,
                                              LoopAction::MoveLeft, LoopAction::MoveRight};
 
-std::int32_t clockMs = 0;
-std::vector<LoopAction> pending; // the drain of the pass about to run
-
-bool scriptedAction(LoopAction& action) {
-    if (pending.empty()) {
-        return false;
-    }
-    action = pending.front();
-    pending.erase(pending.begin());
-    return true;
-}
+// The page's clock: whole milliseconds of page time, as the game reads them.
+struct PageClock final : Clock {
+    std::int32_t ms = 0;
+    std::int32_t nowMs() override { return ms; }
+};
 
 // The game's step and caption only: sizes do not depend on the pixels.
 FramePixels noPixels() {
@@ -68,14 +64,9 @@ FramePixels noPixels() {
 
 void presentNothing() {}
 
-const FrameTarget NO_DRAWING{noPixels, presentNothing};
+const FrameTarget NO_DRAWING{noPixels, presentNothing, showWindowCaption};
 
 } // namespace
-
-// The page's clock: whole milliseconds of page time, as the game reads them.
-std::int32_t clockNowMs() {
-    return throughReplay(clockMs);
-}
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -87,16 +78,20 @@ int main(int argc, char* argv[]) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         return 1;
     }
-    gameRecorder.reserve();
+    PageClock clock;
+    ScriptedActions player; // the drain of the pass about to run
+    Game game;
     LoopState loop;
+    GameRecorder recorder(clock, player, game, loop);
+    recorder.reserve();
     FinishedGameWatch watch;
     std::mt19937 pick(23);
     std::uniform_real_distribution<double> late(0.0, 0.5); // ms a frame's reading comes late
     double pageMs = 1000.25;
     for (const Profile& profile : PROFILES) {
         // The first game starts with the first frame, each other one by N.
-        if (sheetReady()) {
-            pending.push_back(LoopAction::NewGame);
+        if (!loop.firstFrameDue) {
+            player.pending.push_back(LoopAction::NewGame);
         }
         std::exponential_distribution<double> wait(profile.msPerMove > 0 ? 1.0 / profile.msPerMove
                                                                          : 1.0);
@@ -106,16 +101,16 @@ int main(int argc, char* argv[]) {
         const std::vector<std::uint8_t>* record = nullptr;
         while (record == nullptr) {
             pageMs += 1000.0 / profile.hz;
-            clockMs = static_cast<std::int32_t>(std::floor(pageMs + late(pick)));
+            clock.ms = static_cast<std::int32_t>(std::floor(pageMs + late(pick)));
             if (profile.msPerMove > 0 && pageMs >= nextMoveMs) {
-                pending.push_back(MOVES[pick() % MOVES.size()]);
+                player.pending.push_back(MOVES[pick() % MOVES.size()]);
                 nextMoveMs += wait(pick);
                 ++moves;
             }
-            recordedLoopPass(loop, NO_DRAWING, scriptedAction);
+            runLoopPass(game, loop, NO_DRAWING, recorder, recorder);
             ++frames;
-            if (watch.justFinished()) {
-                record = &gameRecorder.finish(score, 0);
+            if (watch.justFinished(game)) {
+                record = &recorder.finish(game.score, 0);
             }
         }
         const std::string path = std::string(argv[1]) + "/" + profile.name + ".bin";

@@ -17,10 +17,13 @@
 #include "app/video.h"
 #include "app/web_frame.h"
 #include "bench/busy_board.h"
+#include "dice/game.h"
 
 extern "C" void pageUseWholeFrames(); // web/page_calls.js
 
 namespace {
+
+Game board; // drawn every frame
 
 constexpr int WARMUP_FRAMES = 60;
 constexpr int TIMED_FRAMES = 600;
@@ -40,7 +43,7 @@ double medianOf(std::vector<double> v) {
 void pass() {
     // emscripten_get_now is performance.now(), in milliseconds.
     const double t0 = emscripten_get_now();
-    drawFrameInto(webScreenPixels());
+    drawFrameInto(webScreenPixels(), board);
     const double t1 = emscripten_get_now();
     const bool locked = widenOntoCanvas();
     const double t2 = emscripten_get_now();
@@ -71,8 +74,8 @@ int main() {
     if (!initVideo()) {
         return 1;
     }
-    stepWithSetUp(); // the first frame's set-up: sheet, mask and a game
-    buildBusyBoard();
+    setUpSheet(); // the first frame's set-up of the sheet and its mask
+    board = busyBoard();
     emscripten_set_main_loop(pass, 0, 1);
     return 0;
 }

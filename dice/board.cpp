@@ -3,49 +3,58 @@
 
 #include "dice/board.h"
 
+#include <cstddef>
 #include <cstdlib>
 
-#include "dice/clock.h"
 #include "dice/wrap_math.h"
 
-std::array<Die*, MAX_DICE> grid{};
-std::array<Die, MAX_DICE> dicePool{};
-std::int32_t diceCount = 0;
-Point playerCell;
-std::int32_t score = 0;
-std::int32_t gameStart = 0;
-bool gameOver = false;
+namespace {
 
-Die*& gridEntry(Point cell) {
+std::size_t cellIndex(Point cell) {
     const std::int32_t index = cell.x * BOARD_SIZE + cell.y; // 0 .. 48 for a cell on the board
-    return grid[static_cast<std::size_t>(index)];
+    return static_cast<std::size_t>(index);
+}
+
+} // namespace
+
+// cppcheck-suppress constParameter ; the entry it gives is written through
+Die*& gridEntry(Game& game, Point cell) {
+    return game.grid[cellIndex(cell)];
 }
 
 bool isInBoard(std::int32_t x, std::int32_t y) {
     return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE;
 }
 
-Die* dieAt(std::int32_t x, std::int32_t y) {
+Die* dieAt(Game& game, std::int32_t x, std::int32_t y) {
     if (!isInBoard(x, y)) {
         return nullptr;
     }
-    return gridEntry(Point{x, y});
+    return gridEntry(game, Point{x, y});
+}
+
+const Die* dieAt(const Game& game, std::int32_t x, std::int32_t y) {
+    if (!isInBoard(x, y)) {
+        return nullptr;
+    }
+    const Die* d = game.grid[cellIndex(Point{x, y})];
+    return d;
 }
 
 // The caller guarantees an empty cell on the board and a free slot.
-Die* spawnDieAt(std::int32_t x, std::int32_t y) {
-    Die& d = dicePool[static_cast<std::size_t>(diceCount)];
+Die* spawnDieAt(Game& game, std::int32_t x, std::int32_t y) {
+    Die& d = game.dicePool[static_cast<std::size_t>(game.diceCount)];
     d.initFaces();
     d.randomizeOrientation(20);
     d.cell.set(x, y);
-    gridEntry(d.cell) = &d;
-    d.startRising();
-    ++diceCount;
+    gridEntry(game, d.cell) = &d;
+    d.startRising(game.gameNow);
+    ++game.diceCount;
     return &d;
 }
 
-Die* spawnRandomDie() {
-    if (diceCount >= MAX_LIVE_DICE) {
+Die* spawnRandomDie(Game& game) {
+    if (game.diceCount >= MAX_LIVE_DICE) {
         return nullptr;
     }
     // Two rand() calls per cell tried, x first. The player's cell is not
@@ -55,47 +64,47 @@ Die* spawnRandomDie() {
     do {
         x = std::rand() % BOARD_SIZE;
         y = std::rand() % BOARD_SIZE;
-    } while (dieAt(x, y) != nullptr);
-    return spawnDieAt(x, y);
+    } while (dieAt(game, x, y) != nullptr);
+    return spawnDieAt(game, x, y);
 }
 
-void newGame() {
-    std::srand(static_cast<unsigned>(clockNowMs()));
-    grid.fill(nullptr);
-    diceCount = 0;
+void newGame(Game& game, Clock& clock) {
+    std::srand(static_cast<unsigned>(clock.nowMs()));
+    game.grid.fill(nullptr);
+    game.diceCount = 0;
     do {
-        Die* d = spawnRandomDie();
+        Die* d = spawnRandomDie(game);
         d->state = Resting; // a new game's dice stand at full height at once
-        playerCell = d->cell;
-    } while (diceCount < START_DICE);
-    score = 0;
-    gameOver = false;
-    gameStart = clockNowMs(); // read again: the clock starts once the board is filled
+        game.playerCell = d->cell;
+    } while (game.diceCount < START_DICE);
+    game.score = 0;
+    game.gameOver = false;
+    game.gameStart = clock.nowMs(); // read again: the clock starts once the board is filled
 }
 
-bool isTimeUp() {
-    return gameOver || wrapSub(gameNow, gameStart) >= GAME_LENGTH_MS;
+bool isTimeUp(const Game& game) {
+    return game.gameOver || wrapSub(game.gameNow, game.gameStart) >= GAME_LENGTH_MS;
 }
 
 // One pass that drops sunk dice, ends finished rises and closes the gaps,
 // keeping the survivors in order and re-pointing the grid as it goes.
-void retireDice() {
+void retireDice(Game& game) {
     std::int32_t w = 0;
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        Die& d = dicePool[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < game.diceCount; ++i) {
+        Die& d = game.dicePool[static_cast<std::size_t>(i)];
         if (d.progress >= FIXED_ONE) {
             if (d.state == Sinking) {
-                gridEntry(d.cell) = nullptr;
+                gridEntry(game, d.cell) = nullptr;
                 continue;
             }
             d.state = Resting;
         }
         if (i != w) {
-            Die& slot = dicePool[static_cast<std::size_t>(w)];
-            gridEntry(d.cell) = &slot;
+            Die& slot = game.dicePool[static_cast<std::size_t>(w)];
+            gridEntry(game, d.cell) = &slot;
             slot = d;
         }
         ++w;
     }
-    diceCount = w;
+    game.diceCount = w;
 }

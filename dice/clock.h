@@ -5,13 +5,18 @@
 
 #include <cstdint>
 
-// The game clock in ms: all die animations and the time limit are measured on
-// it. The frame step writes it once per frame and holds it still once the
-// game's time is up (a replay sets it back as its game begins); nothing in
-// dice/ reads the system clock for animation.
-extern std::int32_t gameNow;
+// Where the rules ask for the present: milliseconds on a 32-bit count that
+// wraps, read as signed (past 2^31 ms it reads negative; every user takes
+// differences with wrap-around). The rules ask only as a new game begins (the
+// seed of rand, then gameStart), as the very first frame starts its timers,
+// and once a frame for gameNow. Whoever hands the clock decides what the time
+// is: SDL's ticks, the page's visible time, a test's hand, a replay's record.
+struct Clock {
+    virtual std::int32_t nowMs() = 0;
 
-// The present on the system clock, in ms. Only a new game asks for it (to seed
-// rand and to start its clock) besides the frame step. app/ answers from SDL's
-// ticks, tests from a value they set.
-std::int32_t clockNowMs();
+  protected:
+    Clock() = default;
+    Clock(const Clock&) = default;
+    Clock& operator=(const Clock&) = default;
+    ~Clock() = default; // never deleted through this: each clock is its owner's value
+};

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "dice/clock.h"
 #include "dice/wrap_math.h"
 
 namespace {
@@ -19,8 +18,8 @@ namespace {
 // past its end), and its progress is then negative, so the die waits. The
 // product is formed in 64 bits and the result saturated, so that from 32768 ms
 // on progress still grows with the elapsed time instead of overflowing.
-Fixed16 progressAfter(std::int32_t startMs, std::int32_t durationMs) {
-    const std::int64_t elapsedMs = wrapSub(gameNow, startMs);
+Fixed16 progressAfter(std::int32_t nowMs, std::int32_t startMs, std::int32_t durationMs) {
+    const std::int64_t elapsedMs = wrapSub(nowMs, startMs);
     const std::int64_t p = elapsedMs * FIXED_ONE / durationMs;
     return static_cast<Fixed16>(std::clamp<std::int64_t>(p, std::numeric_limits<Fixed16>::min(),
                                                          std::numeric_limits<Fixed16>::max()));
@@ -77,13 +76,13 @@ void Die::randomizeOrientation(std::int32_t n) {
     }
 }
 
-void Die::startRising() {
+void Die::startRising(std::int32_t nowMs) {
     state = Rising;
-    stateStart = gameNow;
+    stateStart = nowMs;
     progress = 0;
 }
 
-void Die::startSinking() {
+void Die::startSinking(std::int32_t nowMs) {
     switch (state) {
     case Sinking:
         break;
@@ -91,37 +90,37 @@ void Die::startSinking() {
         // Sink for as long as it has risen: shift the start so that the 8000 ms
         // sink ends that many ms from now, and mirror the progress so the
         // height is kept until the next advance.
-        const std::int32_t risenMs = wrapSub(gameNow, stateStart);
-        stateStart = wrapSub(gameNow, wrapSub(SINK_TIME_MS, risenMs));
+        const std::int32_t risenMs = wrapSub(nowMs, stateStart);
+        stateStart = wrapSub(nowMs, wrapSub(SINK_TIME_MS, risenMs));
         progress = wrapSub(FIXED_ONE, progress);
         state = Sinking;
         break;
     }
     case Resting:
-        stateStart = gameNow;
+        stateStart = nowMs;
         progress = 0;
         state = Sinking;
         break;
     }
 }
 
-void Die::crushDie() {
+void Die::crushDie(std::int32_t nowMs) {
     if (state == Sinking) {
         // Past the end whether or not an advance comes before the next retirement.
         progress = 0x1000A;
-        stateStart = wrapSub(gameNow, 9000);
+        stateStart = wrapSub(nowMs, 9000);
     }
 }
 
-void Die::advanceDie() {
+void Die::advanceDie(std::int32_t nowMs) {
     switch (state) {
     case Resting:
         break;
     case Rising:
-        progress = progressAfter(stateStart, RISE_TIME_MS);
+        progress = progressAfter(nowMs, stateStart, RISE_TIME_MS);
         break;
     case Sinking:
-        progress = progressAfter(stateStart, SINK_TIME_MS);
+        progress = progressAfter(nowMs, stateStart, SINK_TIME_MS);
         break;
     }
 }

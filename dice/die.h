@@ -41,10 +41,11 @@ struct Die {
     void rotateFaces(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d);
     void rollDie(Direction dir);
     void randomizeOrientation(std::int32_t n);
-    void startRising();
-    void startSinking();
-    void crushDie();
-    void advanceDie();
+    // The state changes and the animation, on the game clock: nowMs is gameNow.
+    void startRising(std::int32_t nowMs);
+    void startSinking(std::int32_t nowMs);
+    void crushDie(std::int32_t nowMs);
+    void advanceDie(std::int32_t nowMs);
     Fixed16 dieHeight() const;
     bool isDieLow() const;
     Point dieDrawOffset() const;

@@ -5,61 +5,55 @@
 #include <cstddef>
 
 #include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/wrap_math.h"
 
-std::int32_t lastTick = 0;
-std::int32_t idleTimer = 0;
-std::int32_t lastDiceCount = 0;
-std::int32_t spawnTimer = 0;
-
-void startFirstGame() {
-    lastTick = clockNowMs();
-    newGame();
+void startFirstGame(Game& game, Clock& clock) {
+    game.lastTick = clock.nowMs();
+    newGame(game, clock);
 }
 
-void advanceDice() {
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        dicePool[static_cast<std::size_t>(i)].advanceDie();
+void advanceDice(Game& game) {
+    for (std::int32_t i = 0; i < game.diceCount; ++i) {
+        game.dicePool[static_cast<std::size_t>(i)].advanceDie(game.gameNow);
     }
 }
 
-void stepGame() {
-    gameNow = clockNowMs();
-    if (isTimeUp()) {
+void stepGame(Game& game, Clock& clock) {
+    game.gameNow = clock.nowMs();
+    if (isTimeUp(game)) {
         // Once over, over until the next new game, however far the clock runs
         // on: a fresh reading of a 32-bit clock would bring the game back to
         // life 2^31 ms after its start.
-        gameOver = true;
+        game.gameOver = true;
         // Held 1 ms past the end: the caption then reads game over and the dice stay frozen.
-        gameNow = wrapAdd(gameStart, GAME_LENGTH_MS + 1);
+        game.gameNow = wrapAdd(game.gameStart, GAME_LENGTH_MS + 1);
     }
 
-    const std::int32_t frameDelta = wrapSub(gameNow, lastTick);
+    const std::int32_t frameDelta = wrapSub(game.gameNow, game.lastTick);
     if (frameDelta != 0) {
-        advanceDice();
-        lastTick = gameNow;
+        advanceDice(game);
+        game.lastTick = game.gameNow;
     }
 
-    retireDice();
+    retireDice(game);
 
-    if (diceCount != lastDiceCount) {
-        lastDiceCount = diceCount;
-        idleTimer = 0;
+    if (game.diceCount != game.lastDiceCount) {
+        game.lastDiceCount = game.diceCount;
+        game.idleTimer = 0;
     } else {
-        idleTimer = saturatingAdd(idleTimer, frameDelta);
-        if (idleTimer >= IDLE_SPAWN_MS) {
+        game.idleTimer = saturatingAdd(game.idleTimer, frameDelta);
+        if (game.idleTimer >= IDLE_SPAWN_MS) {
             // lastDiceCount stays: a die that did rise restarts the timer next frame.
-            spawnRandomDie();
-            idleTimer = 0;
+            spawnRandomDie(game);
+            game.idleTimer = 0;
         }
     }
 
-    spawnTimer = saturatingAdd(spawnTimer, frameDelta);
-    if (spawnTimer >= SPAWN_PERIOD_MS) {
-        spawnTimer = 0;
-        if (diceCount < SPAWN_CEILING) {
-            spawnRandomDie();
+    game.spawnTimer = saturatingAdd(game.spawnTimer, frameDelta);
+    if (game.spawnTimer >= SPAWN_PERIOD_MS) {
+        game.spawnTimer = 0;
+        if (game.diceCount < SPAWN_CEILING) {
+            spawnRandomDie(game);
         }
     }
 }

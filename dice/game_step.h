@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "dice/clock.h"
+#include "dice/game.h"
+
 // The rules' part of one frame: the game clock, the dice's rises and sinks,
 // retirement and the two spawn timers. Nothing here draws or talks to SDL.
 
@@ -12,21 +15,14 @@ constexpr std::int32_t IDLE_SPAWN_MS =
 constexpr std::int32_t SPAWN_PERIOD_MS = 2000; // period of the regular spawn check
 constexpr std::int32_t SPAWN_CEILING = 24;     // the regular check spawns only below this many dice
 
-// Frame timers, written only by the step (and set back by a replay as its
-// game begins); a new game leaves them alone.
-extern std::int32_t lastTick;      // gameNow of the last frame that advanced the dice
-extern std::int32_t idleTimer;     // ms the die count has stayed at lastDiceCount
-extern std::int32_t lastDiceCount; // the count at which idleTimer last restarted
-extern std::int32_t spawnTimer;    // ms towards the next regular spawn check
-
 // The very first frame's share of the set-up: the timers start from the
-// present and the first game begins.
-void startFirstGame();
+// present (one reading) and the first game begins (newGame's two).
+void startFirstGame(Game& game, Clock& clock);
 
 // Brings every live die's rise or sink up to gameNow, in pool order.
-void advanceDice();
+void advanceDice(Game& game);
 
-// One frame of the rules: reads the clock into gameNow (held 1 ms past the end
-// once the time is up), advances the dice if the clock moved, retires finished
-// dice and runs the spawn timers.
-void stepGame();
+// One frame of the rules: reads the clock once into gameNow (held 1 ms past
+// the end once the time is up), advances the dice if the clock moved, retires
+// finished dice and runs the spawn timers.
+void stepGame(Game& game, Clock& clock);

@@ -6,16 +6,17 @@
 #include <array>
 #include <cstdint>
 
-#include "dice/board.h"
+#include "dice/game.h"
 #include "dice/point.h"
 
-// Scratch of one checkMatchAt call: the cells of the group found, in the order
-// the flood fill reached them, and the face it collects. Left behind afterwards.
-extern std::array<Point, MAX_DICE> groupCells;
-extern std::int32_t groupCellCount;
-extern std::uint8_t groupFace;
+// The dice of one face joined across cell edges, as the flood fill reached them.
+struct FaceGroup {
+    std::array<Point, MAX_DICE> cells{};
+    std::int32_t count = 0;
+    std::uint8_t face = 0;
+};
 
 // Called once for every move that lands a die: may start dice sinking and add to score.
-void checkMatchAt(std::int32_t x, std::int32_t y);
-// Collects into groupCells the cells joined to (x, y) by edges whose dice show groupFace.
-void floodFillFace(std::int32_t x, std::int32_t y);
+void checkMatchAt(Game& game, std::int32_t x, std::int32_t y);
+// Adds to the group the cells joined to (x, y) by edges whose dice show its face.
+void floodFillFace(const Game& game, FaceGroup& group, std::int32_t x, std::int32_t y);

@@ -10,35 +10,35 @@ namespace {
 
 // A die changes cell, and the figure moves along by the same step: riding a
 // rolled die, or walking into the cell a pushed die left.
-void moveDie(Die& d, Point step) {
-    gridEntry(d.cell) = nullptr;
+void moveDie(Game& game, Die& d, Point step) {
+    gridEntry(game, d.cell) = nullptr;
     d.cell += step;
-    gridEntry(d.cell) = &d;
-    playerCell += step;
+    gridEntry(game, d.cell) = &d;
+    game.playerCell += step;
 }
 
-void moveFromDie(Die& p, Direction dir, Point step, Point target) {
-    Die* q = dieAt(target.x, target.y);
+void moveFromDie(Game& game, Die& p, Direction dir, Point step, Point target) {
+    Die* q = dieAt(game, target.x, target.y);
     if (q == nullptr) {
         if (p.state == Resting) {
             p.rollDie(dir);
-            moveDie(p, step);
-            checkMatchAt(target.x, target.y);
+            moveDie(game, p, step);
+            checkMatchAt(game, target.x, target.y);
         } else if (p.dieHeight() < STEP_LIMIT) {
-            playerCell = target; // step down to the floor
+            game.playerCell = target; // step down to the floor
         }
         return;
     }
     if (p.state == Resting && q->isDieLow()) {
         // Swap: p rolls onto the low die's cell and the low die takes p's old one.
         p.rollDie(dir);
-        gridEntry(p.cell) = q;
-        gridEntry(target) = &p;
+        gridEntry(game, p.cell) = q;
+        gridEntry(game, target) = &p;
         q->cell = p.cell;
         p.cell += step;
-        playerCell += step;
-        q->crushDie();
-        checkMatchAt(target.x, target.y);
+        game.playerCell += step;
+        q->crushDie(game.gameNow);
+        checkMatchAt(game, target.x, target.y);
         return;
     }
     const Fixed16 hp = p.dieHeight();
@@ -46,24 +46,24 @@ void moveFromDie(Die& p, Direction dir, Point step, Point target) {
     if (hp + STEP_LIMIT <= hq || hp - STEP_LIMIT >= hq) {
         return; // too high or too deep
     }
-    playerCell = target;
+    game.playerCell = target;
 }
 
-void moveFromFloor(Point step, Point target) {
-    Die* q = dieAt(target.x, target.y);
+void moveFromFloor(Game& game, Point step, Point target) {
+    Die* q = dieAt(game, target.x, target.y);
     if (q == nullptr || q->dieHeight() < STEP_LIMIT) {
-        playerCell = target; // walk, or climb a low enough die
+        game.playerCell = target; // walk, or climb a low enough die
         return;
     }
     if (q->state != Resting) {
         return;
     }
     const Point behind = target + step;
-    if (!isInBoard(behind.x, behind.y) || dieAt(behind.x, behind.y) != nullptr) {
+    if (!isInBoard(behind.x, behind.y) || dieAt(game, behind.x, behind.y) != nullptr) {
         return;
     }
-    moveDie(*q, step); // a push slides the die without rolling it
-    checkMatchAt(behind.x, behind.y);
+    moveDie(game, *q, step); // a push slides the die without rolling it
+    checkMatchAt(game, behind.x, behind.y);
 }
 
 } // namespace
@@ -82,19 +82,19 @@ Point directionStep(Direction dir) {
     return Point{0, 0};
 }
 
-void movePlayer(Direction dir) {
-    if (isTimeUp()) {
+void movePlayer(Game& game, Direction dir) {
+    if (isTimeUp(game)) {
         return;
     }
-    Die* p = dieAt(playerCell.x, playerCell.y);
+    Die* p = dieAt(game, game.playerCell.x, game.playerCell.y);
     const Point step = directionStep(dir);
-    const Point target = playerCell + step;
+    const Point target = game.playerCell + step;
     if (!isInBoard(target.x, target.y)) {
         return;
     }
     if (p != nullptr) {
-        moveFromDie(*p, dir, step, target);
+        moveFromDie(game, *p, dir, step, target);
     } else {
-        moveFromFloor(step, target);
+        moveFromFloor(game, step, target);
     }
 }

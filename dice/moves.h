@@ -5,10 +5,11 @@
 
 #include "dice/die.h"
 #include "dice/direction.h"
+#include "dice/game.h"
 #include "dice/point.h"
 
 constexpr Fixed16 STEP_LIMIT =
     0xC000; // three quarters of a die: the figure steps only less than this
 
 Point directionStep(Direction dir);
-void movePlayer(Direction dir);
+void movePlayer(Game& game, Direction dir);

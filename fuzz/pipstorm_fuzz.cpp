@@ -57,7 +57,6 @@
 #include "app/frame_step.h"
 #include "app/owned_text.h"
 #include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/die.h"
 #include "dice/direction.h"
 #include "dice/moves.h"
@@ -68,7 +67,7 @@
 #include "tests/support/board_invariants.h"
 #include "tests/support/caption_reader.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 #include "tests/support/render_views.h"
 
 namespace {
@@ -87,21 +86,22 @@ constexpr std::uint64_t CLOCK_LIMIT_MS = std::uint64_t{1} << 31; // what a signe
     std::abort();
 }
 
-// Back to the state of a program that has just started.
+// Back to the views of a program that has just started; each run has a
+// fresh game, loop and clock of its own.
 void resetProgram() {
-    resetGame(); // the board, the player, score, both game clocks, frame timers and the fake clock
     resetViews();
     spriteSheetPixels = PRISTINE_SHEET; // as built in: the first frame's buildMask clears its key
 }
 
 // What a finished game must keep until the next new game: all of it but the
-// clock outside, which runs on, and the frame timers, which the frame after
-// the end may still settle (a die spawned by the last frame restarts the idle
-// count).
-GameSnapshot finishedGame() {
-    GameSnapshot s = GameSnapshot::capture();
-    s.timers = {};
-    s.clockMs = 0;
+// frame timers, which the frame after the end may still settle (a die
+// spawned by the last frame restarts the idle count).
+Game finishedGame(const Game& game) {
+    Game s = game;
+    s.lastTick = 0;
+    s.idleTimer = 0;
+    s.lastDiceCount = 0;
+    s.spawnTimer = 0;
     return s;
 }
 
@@ -113,11 +113,11 @@ class Run {
         while (pos_ < size_) {
             action_ = pos_;
             const std::uint8_t op = data_[pos_++];
-            const std::int32_t scoreBefore = score;
+            const std::int32_t scoreBefore = game_.score;
             bool restarts = false;
             switch (op) {
             case 'N':
-                newGame();
+                newGame(game_, clock_);
                 startOfGame();
                 restarts = true;
                 break;
@@ -171,7 +171,11 @@ class Run {
     std::uint64_t gameStartMs_ = 0; // the same clock when the current game began
     bool finished_ = false;         // a frame has seen the current game's time up
     bool clockUntrusted_ = false;   // the game's clock has run past what it can say
-    GameSnapshot finishedState_;
+    Game finishedState_;
+    // The program: a fresh one for each input, its clock at 0.
+    Game game_;
+    LoopState loop_;
+    FakeClock clock_;
 
     std::uint64_t number() {
         std::uint64_t n = 0;
@@ -192,21 +196,21 @@ class Run {
 
     void stepClock(std::uint64_t ms) {
         clockMs_ += ms;
-        fakeClockMs = static_cast<std::uint32_t>(clockMs_); // as SDL's ticks wrap
+        clock_.ms = static_cast<std::uint32_t>(clockMs_); // as SDL's ticks wrap
     }
 
     void move(Direction dir) {
-        const GameSnapshot before = GameSnapshot::capture();
-        movePlayer(dir);
+        const Game before = game_;
+        movePlayer(game_, dir);
         const Point step = directionStep(dir);
-        if (step == Point{0, 0} && GameSnapshot::capture() != before) {
-            fail(action_, "a code that is no direction changed the game:\n" +
-                              differences(before, GameSnapshot::capture()));
+        if (step == Point{0, 0} && game_ != before) {
+            fail(action_,
+                 "a code that is no direction changed the game:\n" + differences(before, game_));
         }
-        if (diceCount != before.diceCount) {
+        if (game_.diceCount != before.diceCount) {
             fail(action_, "a move added or removed dice");
         }
-        if (playerCell != before.playerCell && playerCell != before.playerCell + step) {
+        if (game_.playerCell != before.playerCell && game_.playerCell != before.playerCell + step) {
             fail(action_, "a move took the figure elsewhere than one step along");
         }
     }
@@ -214,9 +218,9 @@ class Run {
     // One frame as the game runs it: the rules' step (with the first frame's
     // set-up), the drawing, the caption. Says whether it started the first game.
     bool frame(std::int32_t pitch) {
-        const bool first = sheetView.width == 0;
-        const GameSnapshot before = GameSnapshot::capture();
-        stepWithSetUp();
+        const bool first = loop_.firstFrameDue;
+        const Game before = game_;
+        stepWithSetUp(game_, loop_, clock_);
         if (first) {
             startOfGame(); // and the dice of before are forgotten
         } else {
@@ -229,22 +233,22 @@ class Run {
             draw(pitch);
         }
         OwnedText caption;
-        buildCaption(caption);
+        buildCaption(caption, game_);
         checkClockAndCaption(caption.chars());
         return first;
     }
 
     // A frame moves no die to another cell, so each cell's die before it is
     // the one to follow.
-    void checkDiceAfterFrame(const GameSnapshot& before) {
+    void checkDiceAfterFrame(const Game& before) {
         for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
             for (std::int32_t y = 0; y < BOARD_SIZE; ++y) {
-                const Die* was = before.dieOn(Point{x, y});
+                const Die* was = dieAt(before, x, y);
                 if (was == nullptr) {
                     continue;
                 }
-                const Die* d = dieAt(x, y);
-                const std::int32_t elapsedMs = wrapSub(gameNow, was->stateStart);
+                const Die* d = dieAt(game_, x, y);
+                const std::int32_t elapsedMs = wrapSub(game_.gameNow, was->stateStart);
                 const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
                 if (was->state == Sinking) {
                     // A die that rises where one sank is a new one.
@@ -273,11 +277,11 @@ class Run {
             fail(action_, "caption \"" + text + "\"");
         }
         const std::uint64_t elapsedMs = clockMs_ - gameStartMs_;
-        if (finished_ && !isTimeUp()) {
+        if (finished_ && !isTimeUp(game_)) {
             fail(action_, "a finished game runs again, caption \"" + text + "\"");
         }
-        if (isTimeUp()) {
-            if (gameNow != wrapAdd(gameStart, GAME_LENGTH_MS + 1)) {
+        if (isTimeUp(game_)) {
+            if (game_.gameNow != wrapAdd(game_.gameStart, GAME_LENGTH_MS + 1)) {
                 fail(action_, "the time is up but the clock is not held 1 ms past the end");
             }
             if (!caption.gameOver) {
@@ -285,7 +289,7 @@ class Run {
             }
             if (!finished_) {
                 finished_ = true;
-                finishedState_ = finishedGame();
+                finishedState_ = finishedGame(game_);
             }
         }
         if (clockUntrusted_ || finished_) {
@@ -302,25 +306,25 @@ class Run {
             }
             return;
         }
-        if (caption.gameOver || caption.score != score || caption.minutes != secondsLeft / 60 ||
-            caption.seconds != secondsLeft % 60) {
+        if (caption.gameOver || caption.score != game_.score ||
+            caption.minutes != secondsLeft / 60 || caption.seconds != secondsLeft % 60) {
             fail(action_, std::to_string(secondsLeft) + " s left with score " +
-                              std::to_string(score) + ", caption \"" + text + "\"");
+                              std::to_string(game_.score) + ", caption \"" + text + "\"");
         }
     }
 
     void checkAfterAction(std::int32_t scoreBefore, bool restarts) {
-        const std::string fault = boardFault();
+        const std::string fault = boardFault(game_);
         if (!fault.empty()) {
             fail(action_, "board unsound: " + fault);
         }
-        if (restarts ? score != 0 : score < scoreBefore) {
+        if (restarts ? game_.score != 0 : game_.score < scoreBefore) {
             fail(action_,
-                 "score " + std::to_string(score) + " after " + std::to_string(scoreBefore));
+                 "score " + std::to_string(game_.score) + " after " + std::to_string(scoreBefore));
         }
-        if (finished_ && !restarts && finishedGame() != finishedState_) {
-            fail(action_,
-                 "the game changed after its end:\n" + differences(finishedState_, finishedGame()));
+        if (finished_ && !restarts && finishedGame(game_) != finishedState_) {
+            fail(action_, "the game changed after its end:\n" +
+                              differences(finishedState_, finishedGame(game_)));
         }
     }
 
@@ -328,7 +332,7 @@ class Run {
     // the sanitizer sees any write past it) that holds the mark before the
     // frame. One buffer per pitch for the whole process: fresh pages for every
     // frame would cost more than the drawing.
-    static const std::uint16_t* drawn(std::int32_t pitch) {
+    const std::uint16_t* drawn(std::int32_t pitch) const {
         static std::array<std::unique_ptr<std::uint16_t[]>, PITCH_CHOICES> buffers;
         std::unique_ptr<std::uint16_t[]>& pixels =
             buffers[static_cast<std::size_t>(pitch - WINDOW_WIDTH)];
@@ -337,7 +341,7 @@ class Run {
             pixels.reset(new std::uint16_t[count]);
         }
         std::memset(pixels.get(), MARK_BYTE, count * sizeof(std::uint16_t));
-        drawFrameInto({pixels.get(), WINDOW_WIDTH, WINDOW_HEIGHT, pitch});
+        drawFrameInto({pixels.get(), WINDOW_WIDTH, WINDOW_HEIGHT, pitch}, game_);
         screenView.release();
         return pixels.get();
     }

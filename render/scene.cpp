@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dice/board.h"
+#include "dice/game.h"
 #include "dice/wrap_math.h"
 #include "render/image_view.h"
 #include "render/sprite_sheet.h"
@@ -56,39 +57,40 @@ void dieSprites(const Die& d, Point cell, const Die* neighbourY, const Die* neig
     sink(withTint(topFaceBlit(d.faces[0], a.x, a.y), sinking));
 }
 
-template <class Sink> void playerSprite(const Sink& sink) {
-    Point a = cellToScreen(playerCell.x, playerCell.y);
+template <class Sink> void playerSprite(const Game& game, const Sink& sink) {
+    const Point cell = game.playerCell;
+    Point a = cellToScreen(cell.x, cell.y);
     std::int32_t lift = 0;
-    if (const Die* under = dieAt(playerCell.x, playerCell.y)) {
+    if (const Die* under = dieAt(game, cell.x, cell.y)) {
         lift = DIE_HEIGHT_PX;
         a = moved(a, under->dieDrawOffset()); // rides up and down with its die
     }
     sink(playerBlit(a.x, a.y, lift));
 }
 
-template <class Sink> void sceneSprites(const Sink& sink) {
+template <class Sink> void sceneSprites(const Game& game, const Sink& sink) {
     // Back to front by diagonals x + y = s; within one, x rises and y falls.
     // Whatever is drawn later covers what lies behind it.
     for (std::int32_t s = 0; s <= 2 * (BOARD_SIZE - 1); ++s) {
         for (std::int32_t x = std::max(0, s - (BOARD_SIZE - 1)); x <= std::min(BOARD_SIZE - 1, s);
              ++x) {
             const std::int32_t y = s - x;
-            const Die* d = dieAt(x, y);
+            const Die* d = dieAt(game, x, y);
             if (d == nullptr) {
                 // Lowered by a die's height: its bottom row is that of a die's sides.
                 const Point a = cellToScreen(x, y);
                 sink(topFaceBlit(FLOOR_FACE, a.x, saturatingAdd(a.y, DIE_HEIGHT_PX)));
             } else {
-                dieSprites(*d, d->cell, dieAt(x, y + 1), dieAt(x + 1, y), sink);
+                dieSprites(*d, d->cell, dieAt(game, x, y + 1), dieAt(game, x + 1, y), sink);
             }
-            if (playerCell == Point{x, y}) {
-                playerSprite(sink);
+            if (game.playerCell == Point{x, y}) {
+                playerSprite(game, sink);
             }
         }
     }
 
     // The die under the player once more, whole, beside the board.
-    if (const Die* under = dieAt(playerCell.x, playerCell.y)) {
+    if (const Die* under = dieAt(game, game.playerCell.x, game.playerCell.y)) {
         dieSprites(*under, PREVIEW_CELL, nullptr, nullptr, sink);
     }
 }
@@ -109,16 +111,16 @@ void drawDie(const Die* d, Point cell, const Die* neighbourY, const Die* neighbo
     }
 }
 
-void drawPlayer() {
-    playerSprite(DrawAtOnce{});
+void drawPlayer(const Game& game) {
+    playerSprite(game, DrawAtOnce{});
 }
 
-void drawScene() {
-    sceneSprites(DrawAtOnce{});
+void drawScene(const Game& game) {
+    sceneSprites(game, DrawAtOnce{});
 }
 
-std::vector<SpriteBlit> sceneBlits() {
+std::vector<SpriteBlit> sceneBlits(const Game& game) {
     std::vector<SpriteBlit> blits;
-    sceneSprites([&blits](const SpriteBlit& b) { blits.push_back(b); });
+    sceneSprites(game, [&blits](const SpriteBlit& b) { blits.push_back(b); });
     return blits;
 }

@@ -13,6 +13,7 @@
 
 #include "dice/board.h"
 #include "dice/clock.h"
+#include "dice/game.h"
 #include "dice/game_step.h"
 #include "render/image_view.h"
 #include "render/scene.h"
@@ -39,25 +40,33 @@ RgbaImage enlarge(const ImageView& view, std::int32_t scale) {
     return image;
 }
 
+// The tool's clock: one fixed reading, so every run draws the same board.
+struct SampleClock final : Clock {
+    std::int32_t nowMs() override { return SAMPLE_CLOCK_MS; }
+};
+
 // A board of the real game: a new game's resting dice, a few sinking and a
 // few rising part-way, the player on a die (so the preview shows).
-void buildSampleBoard() {
-    newGame();
-    gameNow = gameStart;
+Game sampleBoard() {
+    Game game;
+    SampleClock clock;
+    newGame(game, clock);
+    game.gameNow = game.gameStart;
     std::int32_t sunk = 0;
-    for (std::int32_t i = 0; i < diceCount && sunk < 3; ++i) {
-        Die& d = dicePool[static_cast<std::size_t>(i)];
-        if (d.cell != playerCell) {
-            d.startSinking();
+    for (std::int32_t i = 0; i < game.diceCount && sunk < 3; ++i) {
+        Die& d = game.dicePool[static_cast<std::size_t>(i)];
+        if (d.cell != game.playerCell) {
+            d.startSinking(game.gameNow);
             ++sunk;
         }
     }
-    gameNow += 2000;
+    game.gameNow += 2000;
     for (std::int32_t i = 0; i < 3; ++i) {
-        spawnRandomDie();
+        spawnRandomDie(game);
     }
-    gameNow += 1500;
-    advanceDice();
+    game.gameNow += 1500;
+    advanceDice(game);
+    return game;
 }
 
 bool write(const std::string& path, const RgbaImage& image) {
@@ -70,11 +79,6 @@ bool write(const std::string& path, const RgbaImage& image) {
 }
 
 } // namespace
-
-// The tool's clock: one fixed reading, so every run draws the same board.
-std::int32_t clockNowMs() {
-    return SAMPLE_CLOCK_MS;
-}
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -92,9 +96,9 @@ int main(int argc, char** argv) {
 
     std::vector<std::uint16_t> screen(static_cast<std::size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT);
     bindView(screenView, screen.data(), WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH);
-    buildSampleBoard();
+    const Game sample = sampleBoard();
     screenView.fill(0);
-    drawScene();
+    drawScene(sample);
     if (!write(dir + "/scene.png", enlarge(screenView, 3))) {
         return 1;
     }

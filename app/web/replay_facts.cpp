@@ -7,23 +7,18 @@
 // worker loads once and asks many times (replayFacts below); every call
 // starts from the record's own state, so one record cannot colour the next.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include "app/frame_step.h"
-#include "app/game_replay.h"
-#include "app/replay_record.h"
-#include "app/web_frame.h"
-#include "dice/clock.h"
+#include "app/replay_verdict.h"
 #include "dice/wrap_math.h"
-
-// Nothing but the record answers the clock.
-std::int32_t clockNowMs() {
-    return throughReplay(0);
-}
+#include "replay/loop_action.h"
+#include "replay/record.h"
 
 namespace {
 
@@ -51,37 +46,44 @@ void appendText(const char* name, const char* text) {
     facts += '"';
 }
 
-const char* faultOf(const ReplayCheck& check, const ReplayRecord& record, std::uint64_t hash) {
-    if (!check.playsAsRecorded) {
-        return "the game does not play as recorded";
+// Where the record's game takes its two readings, the seed of rand and then
+// gameStart: a game begun by a new game takes them first, as that new game
+// acts; a visit's first game takes them on its first frame, after the one for
+// lastTick. -1 for a record whose game begins any other way (actions before
+// the first frame, a new game anywhere else): its game could be seeded from
+// any reading, so it has no seed to tell. No recorder makes one.
+std::int32_t seedReadingOf(const ReplayRecord& record) {
+    const std::vector<RecordedAction>& actions = record.actions;
+    const bool firstFrame = record.startLoop.firstFrameDue;
+    const bool begins = firstFrame ? actions.empty() || actions.front().pass > 0
+                                   : !actions.empty() && actions.front().pass == 0 &&
+                                         actions.front().action == LoopAction::NewGame;
+    const auto newGames =
+        std::count_if(actions.begin(), actions.end(),
+                      [](const RecordedAction& a) { return a.action == LoopAction::NewGame; });
+    const std::int32_t seedAt = firstFrame ? 1 : 0;
+    if (!begins || newGames != (firstFrame ? 0 : 1) || record.passEnds.front() < seedAt + 2) {
+        return -1;
     }
-    if (!check.endsTimeUp) {
-        return "the record ends before the game's time is up";
-    }
-    if (check.score != record.score) {
-        return "the record claims another score";
-    }
-    if (hash != record.frameHash) {
-        return "the record claims another last frame";
-    }
-    return nullptr;
+    return seedAt;
 }
 
 bool isKeyPress(LoopAction action) {
-    // The probe's report comes from F's release; every other action is a press.
-    return action != LoopAction::ProbeReport;
+    // The probe's report comes from F's release; the new game begins the
+    // record rather than playing in it; every other action is a press.
+    return action != LoopAction::ProbeReport && action != LoopAction::NewGame;
 }
 
 // Each press at the game-clock time of the frame that ends its pass (ms since
-// gameStart), and the shortest step from one frame's reading to the next.
-// Pass 0's frame is measured from gameStart, which is no frame, so a record
-// of one pass has no step: it is reported as the largest value.
-void appendTimes(const ReplayRecord& record) {
-    const auto passes = static_cast<std::int32_t>(record.frameMs.size());
+// gameStartMs), and the shortest step from one frame's reading to the next. A
+// pass's frame takes its last reading. Pass 0's frame is measured from
+// gameStart, which is no frame, so a record of one pass has no step: it is
+// reported as the largest value.
+void appendTimes(const ReplayRecord& record, std::int32_t gameStartMs) {
+    const std::int32_t passes = record.passCount();
     std::int32_t shortestStepMs = std::numeric_limits<std::int32_t>::max();
     for (std::int32_t pass = 1; pass < passes; ++pass) {
-        const auto at = static_cast<std::size_t>(pass);
-        const std::int32_t stepMs = wrapSub(record.frameMs[at], record.frameMs[at - 1]);
+        const std::int32_t stepMs = wrapSub(record.passEndMs(pass), record.passEndMs(pass - 1));
         if (stepMs < shortestStepMs) {
             shortestStepMs = stepMs;
         }
@@ -101,8 +103,7 @@ void appendTimes(const ReplayRecord& record) {
             facts += ',';
         }
         first = false;
-        const std::int32_t frameMs = record.frameMs[static_cast<std::size_t>(action.pass)];
-        appendNumber(wrapSub(frameMs, record.startMs));
+        appendNumber(wrapSub(record.passEndMs(action.pass), gameStartMs));
     }
     facts += ']';
 }
@@ -110,13 +111,14 @@ void appendTimes(const ReplayRecord& record) {
 } // namespace
 
 // The facts of the record in bytes[0, size), as one JSON object:
-//   read            false for bytes that are no record of this version (then only
-//                   reason follows)
+//   read            false for bytes that are no record of a version this build
+//                   reads (then only reason follows)
 //   whole           it plays as recorded, its time runs out on its last pass,
 //                   and it reaches the score and the last frame it claims
 //   reason          why it is not whole, or null
 //   score           the score the game reaches; claimedScore what the record says
-//   seedMs          the new game's first clock reading, the seed of rand
+//   seedMs          the new game's first clock reading, the seed of rand; null
+//                   for a record that does not begin its game as a recorder does
 //   frameHash       the hash of the last frame drawn, 16 hex digits
 //   passes, shortestStepMs, pressMs   as appendTimes says
 // The text stays valid until the next call.
@@ -139,29 +141,31 @@ extern "C" const char* replayFacts(const std::uint8_t* bytes, std::size_t size) 
         facts += '}';
         return facts.c_str();
     }
-    if (!sheetReady()) {
-        setUpSheet();
-    }
-    const ReplayCheck check = playUnseen(record);
-    drawFrameInto(webScreenPixels());
-    const std::uint64_t hash = frameHashOf(webScreenPixels());
-    const char* fault = faultOf(check, record, hash);
+    const ReplayVerdict verdict = verifyReplay(record);
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(verdict.frameHash));
+    const std::int32_t seedAt = seedReadingOf(record);
 
     appendField("read");
     facts += "true";
     appendField("whole");
-    facts += fault == nullptr ? "true" : "false";
-    appendText("reason", fault);
+    facts += verdict.fault == nullptr ? "true" : "false";
+    appendText("reason", verdict.fault);
     appendField("score");
-    appendNumber(check.score);
+    appendNumber(verdict.check.score);
     appendField("claimedScore");
     appendNumber(record.score);
     appendField("seedMs");
-    appendNumber(record.seedMs);
+    if (seedAt < 0) {
+        facts += "null";
+    } else {
+        appendNumber(record.readings[static_cast<std::size_t>(seedAt)]);
+    }
     appendText("frameHash", hex);
-    appendTimes(record);
+    // Without a seed the game has no known start either: its presses are
+    // then timed from the clock the record starts from.
+    appendTimes(record, seedAt < 0 ? record.startGame.gameNow
+                                   : record.readings[static_cast<std::size_t>(seedAt) + 1]);
     facts += '}';
     return facts.c_str();
 }

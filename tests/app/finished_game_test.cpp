@@ -10,7 +10,6 @@
 #include "dice/board.h"
 #include "dice/game_step.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
 
 namespace {
 
@@ -18,20 +17,18 @@ namespace {
 class FinishedGameTest : public ::testing::Test {
   protected:
     FinishedGameWatch watch;
+    Game game;
+    FakeClock clock{1000};
 
-    void SetUp() override {
-        resetGame(0);
-        fakeClockMs = 1000;
-        startFirstGame();
-    }
+    void SetUp() override { startFirstGame(game, clock); }
 
     // Runs frames up to clockMs and counts the ones on which a game finished.
     int finishedUpTo(std::uint32_t clockMs) {
         int finished = 0;
-        while (fakeClockMs < clockMs) {
-            fakeClockMs += 250;
-            stepGame();
-            finished += watch.justFinished() ? 1 : 0;
+        while (clock.ms < clockMs) {
+            clock.ms += 250;
+            stepGame(game, clock);
+            finished += watch.justFinished(game) ? 1 : 0;
         }
         return finished;
     }
@@ -39,20 +36,20 @@ class FinishedGameTest : public ::testing::Test {
 
 TEST_F(FinishedGameTest, EachFinishedGameIsToldOnceOnItsLastFrame) {
     EXPECT_EQ(finishedUpTo(1000 + 179750), 0);
-    EXPECT_FALSE(gameOver);
-    fakeClockMs += 250;
-    stepGame();
-    EXPECT_TRUE(watch.justFinished()) << "the frame on which the time ran out";
+    EXPECT_FALSE(game.gameOver);
+    clock.ms += 250;
+    stepGame(game, clock);
+    EXPECT_TRUE(watch.justFinished(game)) << "the frame on which the time ran out";
     EXPECT_EQ(finishedUpTo(1000 + 400000), 0) << "over is not finished again";
 
-    newGame();
-    EXPECT_EQ(finishedUpTo(fakeClockMs + 180000), 1) << "the next game is a new one";
+    newGame(game, clock);
+    EXPECT_EQ(finishedUpTo(clock.ms + 180000), 1) << "the next game is a new one";
 }
 
 TEST_F(FinishedGameTest, GameLeftForANewOneIsNotFinished) {
     EXPECT_EQ(finishedUpTo(1000 + 90000), 0);
-    newGame(); // N or R in the middle of a game
-    const std::uint32_t secondStart = fakeClockMs;
+    newGame(game, clock); // N or R in the middle of a game
+    const std::uint32_t secondStart = clock.ms;
     EXPECT_EQ(finishedUpTo(secondStart + 179750), 0);
     EXPECT_EQ(finishedUpTo(secondStart + 180000), 1);
 }

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
+#include "app/frame.h"
+
 #include <algorithm>
 #include <dlfcn.h>
 #include <string>
@@ -10,17 +12,17 @@
 
 #include "app/caption.h"
 #include "app/desktop_frame.h"
+#include "app/frame_step.h"
 #include "app/owned_text.h"
 #include "app/video.h"
 #include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/game_step.h"
 #include "render/image_view.h"
 #include "render/sprite_sheet.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 
 // A surface that SDL says must be locked, whose lock the test decides: this
 // program's own SDL_LockSurface, SDL_UnlockSurface and SDL_Flip stand in for
@@ -59,40 +61,33 @@ int SDL_Flip(SDL_Surface* surface) {
 
 namespace {
 
-// What the very first frame of the process found and left; it can run only
-// once, since setting up the sheet rewrites it.
-struct FirstFrame {
-    bool ran = false;
-    std::uint32_t clockMs = 0;
-    std::int32_t lastTick = 0;
-    std::int32_t diceCount = 0;
-    std::int32_t gameStart = 0;
-};
-FirstFrame firstFrame;
-
-// A real dummy-driver window, the first frame behind us, then an empty board,
-// zeroed frame timers and the clock at 10 s with a game started there.
+// A real dummy-driver window, and an empty board, zeroed frame timers and
+// the clock at 10 s with a game started there, past the first frame's set-up.
 class FrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(initVideo()) << SDL_GetError();
-        if (sheetView.width == 0) {
-            fakeClockMs = 1234;
-            runFrame(DESKTOP_FRAME);
-            firstFrame = {true, 1234, lastTick, diceCount, gameStart};
-        }
-        resetGame(10000);
+        loop.firstFrameDue = false;
     }
     void TearDown() override { SDL_Quit(); }
 
-    static void frameAt(std::uint32_t clockMs) {
-        fakeClockMs = clockMs;
-        runFrame(DESKTOP_FRAME);
+    void frameAt(std::uint32_t clockMs) {
+        clock.ms = clockMs;
+        runFrame(game, loop, DESKTOP_FRAME, clock);
     }
+
+    Game game = freshGameAt(10000);
+    LoopState loop;
+    FakeClock clock{10000};
 };
 
+// The sheet is set up once for the program, by whichever frame comes first;
+// the first game once for the loop, by its first frame.
 TEST_F(FrameTest, FirstFrameSetsUpTheSheetAndStartsAGame) {
-    ASSERT_TRUE(firstFrame.ran);
+    LoopState fresh;
+    clock.ms = 1234;
+    clock.reads = 0;
+    runFrame(game, fresh, DESKTOP_FRAME, clock);
     EXPECT_EQ(sheetView.pixels, spriteSheetPixels.data());
     EXPECT_EQ(sheetView.width, 240);
     EXPECT_EQ(sheetView.height, 64);
@@ -100,9 +95,17 @@ TEST_F(FrameTest, FirstFrameSetsUpTheSheetAndStartsAGame) {
     EXPECT_FALSE(sheetView.ownsPixels);
     EXPECT_EQ(maskView.width, 240);
     EXPECT_TRUE(maskView.ownsPixels);
-    EXPECT_EQ(firstFrame.lastTick, 1234);
-    EXPECT_EQ(firstFrame.diceCount, 24);
-    EXPECT_EQ(firstFrame.gameStart, 1234);
+    EXPECT_FALSE(fresh.firstFrameDue);
+    EXPECT_EQ(game.lastTick, 1234);
+    EXPECT_EQ(game.diceCount, 24);
+    EXPECT_EQ(game.gameStart, 1234);
+    EXPECT_EQ(clock.reads, 4) << "the last tick, the new game's two, the frame's";
+
+    const std::int32_t firstStart = game.gameStart;
+    clock.ms = 1300;
+    runFrame(game, fresh, DESKTOP_FRAME, clock);
+    EXPECT_EQ(game.gameStart, firstStart) << "no later frame starts a game";
+    EXPECT_EQ(clock.reads, 5);
 }
 
 TEST_F(FrameTest, CaptionShowsScoreAndTimeLeftThenGameOver) {
@@ -126,21 +129,21 @@ TEST_F(FrameTest, CaptionShowsScoreAndTimeLeftThenGameOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sinceStartMs);
-        score = c.score;
+        game.score = c.score;
         frameAt(10000u + c.sinceStartMs);
         EXPECT_EQ(currentCaption(), c.caption);
         OwnedText built;
-        buildCaption(built);
+        buildCaption(built, game);
         EXPECT_STREQ(built.chars(), c.caption);
     }
 }
 
 TEST_F(FrameTest, ClockPastTwoToThe31StillRunsTheGame) {
     const std::uint32_t start = 0x7FFFF000u;
-    gameStart = static_cast<std::int32_t>(start);
-    lastTick = gameStart;
-    Die& rising = placeDie(1, 1, 2, Rising);
-    rising.stateStart = gameStart;
+    game.gameStart = static_cast<std::int32_t>(start);
+    game.lastTick = game.gameStart;
+    Die& rising = placeDie(game, 1, 1, 2, Rising);
+    rising.stateStart = game.gameStart;
     frameAt(start + 0x2000u); // past 2^31: the ticks read as negative
     EXPECT_EQ(rising.state, Resting) << "8192 ms finish a rise";
     EXPECT_NE(currentCaption().find("Time: 2:51"), std::string::npos) << currentCaption();
@@ -158,14 +161,14 @@ TEST_F(FrameTest, SurfaceThatCannotBeLockedGetsNoPixelAndNoFlip) {
     std::fill(pixels, pixels + count, std::uint16_t{0xABCD});
     lockedSurface = surface;
     videoSurface = surface;
-    placeDie(3, 3, 4, Rising);
+    placeDie(game, 3, 3, 4, Rising);
     unlockCalls = 0;
     flipCalls = 0;
 
     lockFails = true;
     frameAt(10000 + 1000);
-    EXPECT_EQ(gameNow, 11000) << "the game still steps";
-    EXPECT_GT(dicePool[0].progress, 0);
+    EXPECT_EQ(game.gameNow, 11000) << "the game still steps";
+    EXPECT_GT(game.dicePool[0].progress, 0);
     EXPECT_EQ(currentCaption(), "Pipstorm - Score: 0 - Time: 2:59");
     EXPECT_EQ(std::count(pixels, pixels + count, std::uint16_t{0xABCD}),
               static_cast<std::ptrdiff_t>(count))
@@ -194,8 +197,8 @@ TEST_F(FrameTest, ScreenViewTakesItsPitchFromTheSurface) {
     auto* pixels = static_cast<std::uint16_t*>(padded->pixels);
     pixels[339] = 0xABCD; // the padding of row 0
     videoSurface = padded;
-    stepWithSetUp();
-    drawFrameInto(windowPixels());
+    stepWithSetUp(game, loop, clock);
+    drawFrameInto(windowPixels(), game);
     videoSurface = window;
     EXPECT_EQ(screenView.pitch, 340);
     EXPECT_EQ(screenView.width, 339);

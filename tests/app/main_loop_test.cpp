@@ -11,33 +11,27 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/desktop_frame.h"
+#include "app/desktop_loop.h"
+#include "app/event_table.h"
 #include "app/video.h"
 #include "dice/board.h"
-#include "dice/clock.h"
-#include "render/image_view.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 
 namespace {
 
-// A real SDL video surface under the dummy driver, the first frame already
-// run (it starts a game of its own), then an empty board with the player on
-// the floor in the middle.
+// A real SDL video surface under the dummy driver, and an empty board with
+// the player on the floor in the middle, past the first frame's set-up (which
+// would start a game of its own).
 class MainLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEventFeed();
         ASSERT_TRUE(initVideo()) << SDL_GetError();
-        fpsProbeStart = -1;
-        fpsProbeFrames = -1;
-        if (sheetView.width == 0) {
-            runFrame(DESKTOP_FRAME);
-        }
-        resetGame();
-        playerCell.set(3, 3);
+        game.playerCell.set(3, 3);
+        loop.firstFrameDue = false;
         SDL_Event stale;
         while (SDL_PollEvent(&stale) != 0) {
         }
@@ -46,6 +40,15 @@ class MainLoopTest : public ::testing::Test {
         resetEventFeed();
         SDL_Quit();
     }
+
+    // An event through the event table, as the loop's drain handles it.
+    void handleEvent(const SDL_Event& event, LoopState& in) {
+        perform(actionOf(event), game, in, clock);
+    }
+
+    Game game = freshGameAt(0);
+    LoopState loop;
+    FakeClock clock;
 };
 
 TEST_F(MainLoopTest, EachKeyActsOnOneEdgeOnly) {
@@ -68,17 +71,16 @@ TEST_F(MainLoopTest, EachKeyActsOnOneEdgeOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << (c.type == SDL_KEYDOWN ? "press " : "release ") << c.sym);
-        resetGame();
-        playerCell.set(3, 3);
-        fpsProbeStart = -1;
-        fakeClockMs = 777;
+        game = freshGameAt(0);
+        game.playerCell.set(3, 3);
+        clock.ms = 777;
         LoopState loop;
         handleEvent(keyEvent(c.type, c.sym), loop);
         EXPECT_EQ(loop.quitRequested, c.effect == Quit);
-        EXPECT_EQ(diceCount, c.effect == Restart ? 24 : 0);
-        EXPECT_EQ(fpsProbeStart, c.effect == ProbeStart ? 777 : -1);
+        EXPECT_EQ(game.diceCount, c.effect == Restart ? 24 : 0);
+        EXPECT_EQ(loop.fpsProbeStart, c.effect == ProbeStart ? 777 : -1);
         if (c.effect != Restart) {
-            EXPECT_EQ(playerCell, c.player);
+            EXPECT_EQ(game.playerCell, c.player);
         }
     }
 }
@@ -86,7 +88,7 @@ TEST_F(MainLoopTest, EachKeyActsOnOneEdgeOnly) {
 TEST_F(MainLoopTest, ModifiersDoNotChangeTheKey) {
     LoopState loop;
     handleEvent(keyEvent(SDL_KEYDOWN, SDLK_n, KMOD_LSHIFT), loop);
-    EXPECT_EQ(diceCount, 24);
+    EXPECT_EQ(game.diceCount, 24);
 }
 
 TEST_F(MainLoopTest, WindowCloseQuitsAndOtherEventsAreIgnored) {
@@ -102,19 +104,19 @@ TEST_F(MainLoopTest, WindowCloseQuitsAndOtherEventsAreIgnored) {
 TEST_F(MainLoopTest, ProbeReportsFramesPerSecondAndRearms) {
     LoopState loop;
     loop.frameCount = 10;
-    fakeClockMs = 1000;
+    clock.ms = 1000;
     handleEvent(keyEvent(SDL_KEYDOWN, SDLK_f), loop);
     loop.frameCount = 70;
-    fakeClockMs = 2000;
+    clock.ms = 2000;
     testing::internal::CaptureStdout();
     handleEvent(keyEvent(SDL_KEYUP, SDLK_f), loop);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "FPS = 60\n");
-    EXPECT_EQ(fpsProbeStart, -1);
+    EXPECT_EQ(loop.fpsProbeStart, -1);
 
     // A second measurement starts afresh.
     handleEvent(keyEvent(SDL_KEYDOWN, SDLK_f), loop);
     loop.frameCount = 71;
-    fakeClockMs = 2003;
+    clock.ms = 2003;
     testing::internal::CaptureStdout();
     handleEvent(keyEvent(SDL_KEYUP, SDLK_f), loop);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "FPS = 333.333\n");
@@ -122,7 +124,7 @@ TEST_F(MainLoopTest, ProbeReportsFramesPerSecondAndRearms) {
 
 TEST_F(MainLoopTest, ProbeInOneMillisecondDividesByZeroQuietly) {
     LoopState loop;
-    fakeClockMs = 500;
+    clock.ms = 500;
     loop.frameCount = 3;
     handleEvent(keyEvent(SDL_KEYDOWN, SDLK_f), loop);
     loop.frameCount = 4;
@@ -165,16 +167,16 @@ TEST_F(MainLoopTest, RatesMeasureEveryGapForwards) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.startMs << " ms to " << c.endMs << " ms");
         LoopState loop;
-        fakeClockMs = c.startMs;
-        loop.loopStart = clockNowMs();
+        clock.ms = c.startMs;
+        loop.loopStart = clock.nowMs();
         handleEvent(keyEvent(SDL_KEYDOWN, SDLK_f), loop);
-        fakeClockMs = c.endMs;
+        clock.ms = c.endMs;
         loop.frameCount = c.frames;
         testing::internal::CaptureStdout();
         handleEvent(keyEvent(SDL_KEYUP, SDLK_f), loop);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.probeLine);
         testing::internal::CaptureStdout();
-        reportLoopRate(loop);
+        reportLoopRate(loop, clock);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.loopLine);
     }
 }
@@ -184,20 +186,20 @@ TEST_F(MainLoopTest, EventsBehindAQuitStillActBeforeTheLastFrame) {
     SDL_Event right = keyEvent(SDL_KEYDOWN, SDLK_RIGHT);
     ASSERT_EQ(SDL_PushEvent(&quit), 0);
     ASSERT_EQ(SDL_PushEvent(&right), 0);
-    gameStart = static_cast<std::int32_t>(fakeClockMs);
+    game.gameStart = static_cast<std::int32_t>(clock.ms);
 
     testing::internal::CaptureStdout();
-    runMainLoop();
+    runMainLoop(game, loop, clock);
     // The clock stood still, so the one frame took 0 s.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "fps=inf\n");
-    EXPECT_EQ(playerCell, (Point{4, 3}));
+    EXPECT_EQ(game.playerCell, (Point{4, 3}));
     SDL_Event leftover;
     EXPECT_EQ(SDL_PollEvent(&leftover), 0) << "the queue was drained";
 }
 
 constexpr std::size_t STORM_SIZE = 10000;
 
-// Mostly arrow presses, which roll, push and score on a full board, with their
+// Mostly arrow presses, which roll, push and game.score on a full board, with their
 // releases, restarts by N and R, ignored events, and one quit at quitAt.
 std::vector<SDL_Event> stormEvents(std::size_t quitAt, const SDL_Event& quit) {
     std::mt19937 pick(20250611);
@@ -222,13 +224,6 @@ std::vector<SDL_Event> stormEvents(std::size_t quitAt, const SDL_Event& quit) {
     return events;
 }
 
-// A fresh game whose time is not up, on a clock that stands still while the
-// events are handled.
-void startStormGame() {
-    resetGame(50000);
-    newGame();
-}
-
 // SDL 1.2 itself queues only 128 events; the drain must take any number. Each
 // storm is also replayed through handleEvent alone, and the game must pass
 // through the same states, event for event, with no frame in between.
@@ -246,14 +241,21 @@ TEST_F(MainLoopTest, StormOfEventsBeforeOneFrameIsHandledInOrder) {
         SCOPED_TRACE(c.name);
         const std::vector<SDL_Event> storm = stormEvents(c.quitAt, c.quit);
 
+        // A fresh game whose time is not up, on a clock that stands still
+        // while the events are handled.
+        const auto startStormGame = [this] {
+            game = freshGameAt(50000);
+            clock.ms = 50000;
+            newGame(game, clock);
+        };
         startStormGame();
-        std::vector<GameSnapshot> expected;
+        std::vector<Game> expected;
         expected.reserve(storm.size() + 1);
-        expected.push_back(GameSnapshot::capture());
+        expected.push_back(game);
         LoopState reference;
         for (const SDL_Event& event : storm) {
             handleEvent(event, reference);
-            expected.push_back(GameSnapshot::capture());
+            expected.push_back(game);
         }
         ASSERT_TRUE(reference.quitRequested);
 
@@ -262,17 +264,17 @@ TEST_F(MainLoopTest, StormOfEventsBeforeOneFrameIsHandledInOrder) {
         std::size_t seen = 0;
         std::string firstDifference;
         fedEvents.assign(storm.begin(), storm.end());
-        beforePoll = [&] {
-            const GameSnapshot now = GameSnapshot::capture();
+        beforePoll = [&, this] {
+            const Game now = game;
             if (firstDifference.empty() && seen < expected.size() && now != expected[seen]) {
                 firstDifference = "after " + std::to_string(seen) + " events:\n" +
                                   differences(expected[seen], now);
             }
             ++seen;
         };
-        drainEnded = [] { fakeClockMs += 1000; }; // the frame comes a second later
+        drainEnded = [this] { clock.ms += 1000; }; // the frame comes a second later
         testing::internal::CaptureStdout();
-        runMainLoop();
+        runMainLoop(game, loop, clock);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "fps=1\n")
             << "one frame in one second, then the end";
         EXPECT_EQ(pollCount, static_cast<std::int64_t>(STORM_SIZE + 1))

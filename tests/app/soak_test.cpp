@@ -13,17 +13,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/main_loop.h"
+#include "app/desktop_loop.h"
 #include "app/video.h"
 #include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/wrap_math.h"
-#include "render/image_view.h"
 #include "tests/support/board_checks.h"
 #include "tests/support/caption_reader.h"
 #include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 
 namespace {
 
@@ -53,7 +51,7 @@ bool isArrow(SDLKey key) {
 // The game as it stood before the event was handled.
 struct EventStart {
     SDL_Event event{};
-    GameSnapshot game;
+    Game game;
     bool timeUp = false;
 };
 
@@ -108,6 +106,10 @@ class Soak {
 
     std::mt19937 random_;
     Figures figures_;
+    // The program the soak plays: its first frame starts the first game.
+    Game game_;
+    LoopState loop_;
+    FakeClock clock_{START_CLOCK_MS};
     bool failed_ = false;
     bool finished_ = false; // the last game has ended and the quit is fed
 
@@ -143,7 +145,7 @@ void Soak::run() {
     beforePoll = [this] { onPoll(); };
     drainEnded = [this] { onDrainEnd(); };
     while (!finished_ && !failed_) {
-        runMainLoop();
+        runMainLoop(game_, loop_, clock_);
         ++figures_.loopRuns;
         // The frame after the quit was the run's last: check it here.
         checkFrame();
@@ -155,8 +157,8 @@ void Soak::run() {
             held_.erase(SDLK_f);
             probeDrainsLeft_ = -1;
         }
-        fpsProbeStart = -1;
-        fpsProbeFrames = -1;
+        loop_.fpsProbeStart = -1;
+        loop_.fpsProbeFrames = -1;
     }
     resetEventFeed();
 }
@@ -166,7 +168,7 @@ void Soak::fail(const std::string& why) {
         return;
     }
     ADD_FAILURE() << why << " (frame " << figures_.frames << ", game " << figures_.gamesStarted
-                  << ", clock " << fakeClockMs << ")";
+                  << ", clock " << clock_.ms << ")";
     failed_ = true;
     fedEvents.push_back(quitEvent()); // end the run after this drain's frame
 }
@@ -186,7 +188,7 @@ void Soak::onPoll() {
         drainEvents_ = 0;
     }
     if (!fedEvents.empty()) {
-        servedStart_ = EventStart{fedEvents.front(), GameSnapshot::capture(), isTimeUp()};
+        servedStart_ = EventStart{fedEvents.front(), game_, isTimeUp(game_)};
         inspecting_ = true;
         ++figures_.events;
         ++drainEvents_;
@@ -204,7 +206,8 @@ void Soak::onDrainEnd() {
     drainPlanned_ = false;
     std::uint32_t stepMs = 16;
     const std::uint32_t roll = between(0, 999);
-    const std::int32_t sinceStartMs = wrapSub(clockNowMs(), gameStart);
+    const std::int32_t sinceStartMs =
+        wrapSub(static_cast<std::int32_t>(clock_.ms), game_.gameStart);
     if (longGapPlanned_ && sinceStartMs >= longGapAfterMs_) {
         stepMs = LONG_GAPS_MS[between(0, LONG_GAPS_MS.size() - 1)];
         longGapPlanned_ = false;
@@ -223,7 +226,7 @@ void Soak::onDrainEnd() {
     if (stepMs == 0) {
         ++figures_.framesInOneMs;
     }
-    fakeClockMs += stepMs;
+    clock_.ms += stepMs;
 }
 
 void Soak::checkEvent(const EventStart& start) {
@@ -232,29 +235,29 @@ void Soak::checkEvent(const EventStart& start) {
     const SDLKey key = e.key.keysym.sym;
     const bool restarts = (isPress && key == SDLK_n) || (e.type == SDL_KEYUP && key == SDLK_r);
     if (restarts) {
-        if (diceCount != START_DICE || score != 0) {
+        if (game_.diceCount != START_DICE || game_.score != 0) {
             fail("a restart did not deal a fresh board");
         }
         return;
     }
-    const GameSnapshot& before = start.game;
-    const Point step = playerCell - before.playerCell;
-    const bool moved = grid != before.grid || step != Point{0, 0};
+    const Game& before = start.game;
+    const Point step = game_.playerCell - before.playerCell;
+    const bool moved = gridSlots(game_) != gridSlots(before) || step != Point{0, 0};
     if (isPress && isArrow(key)) {
         ++figures_.arrowPresses;
         figures_.movesThatChanged += moved ? 1 : 0;
-        if (std::abs(step.x) + std::abs(step.y) > 1 || diceCount != before.diceCount) {
+        if (std::abs(step.x) + std::abs(step.y) > 1 || game_.diceCount != before.diceCount) {
             fail("an arrow press moved the figure more than a cell, or added or removed dice");
         }
         if (start.timeUp && moved) {
             fail("an arrow press moved something after the time was up");
         }
-        if (score < before.score) {
+        if (game_.score < before.score) {
             fail("a move lowered the score");
         }
         return;
     }
-    const GameSnapshot after = GameSnapshot::capture();
+    const Game after = game_;
     if (after != before) {
         fail("an event that is no move changed the game:\n" + differences(before, after));
     }
@@ -262,10 +265,10 @@ void Soak::checkEvent(const EventStart& start) {
 
 void Soak::checkFrame() {
     ++figures_.frames;
-    if (fakeClockMs >= 0x80000000u) {
+    if (clock_.ms >= 0x80000000u) {
         ++figures_.framesBeyond2To31;
     }
-    const ::testing::AssertionResult sound = boardIsSound();
+    const ::testing::AssertionResult sound = boardIsSound(game_);
     if (!sound) {
         fail(std::string("board unsound: ") + sound.message());
         return;
@@ -276,10 +279,10 @@ void Soak::checkFrame() {
         fail("caption \"" + text + "\"");
         return;
     }
-    if (caption.secondsLeft() >= 0 && caption.score != score) {
-        fail("caption \"" + text + "\" shows another score than " + std::to_string(score));
+    if (caption.secondsLeft() >= 0 && caption.score != game_.score) {
+        fail("caption \"" + text + "\" shows another score than " + std::to_string(game_.score));
     }
-    if (isTimeUp() && caption.secondsLeft() >= 0) {
+    if (isTimeUp(game_) && caption.secondsLeft() >= 0) {
         fail("time up, but the caption is \"" + text + "\"");
     }
 
@@ -290,32 +293,33 @@ void Soak::checkFrame() {
         lastScore_ = 0;
         lastSecondsLeft_ = 181;
         wasTimeUp_ = false;
-        startedBelow2To31_ = static_cast<std::uint32_t>(gameStart) < 0x80000000u;
+        startedBelow2To31_ = static_cast<std::uint32_t>(game_.gameStart) < 0x80000000u;
         planGame();
     }
-    if (score < lastScore_) {
-        fail("the score fell from " + std::to_string(lastScore_) + " to " + std::to_string(score));
+    if (game_.score < lastScore_) {
+        fail("the score fell from " + std::to_string(lastScore_) + " to " +
+             std::to_string(game_.score));
     }
     if (caption.secondsLeft() > lastSecondsLeft_ ||
         (lastSecondsLeft_ == -1 && caption.secondsLeft() != -1)) {
         fail("the time left went up to \"" + text + "\"");
     }
-    if (wasTimeUp_ && diceCount > diceAtTimeUp_) {
+    if (wasTimeUp_ && game_.diceCount > diceAtTimeUp_) {
         fail("a die rose after the time was up");
     }
-    if (!wasTimeUp_ && isTimeUp()) {
-        diceAtTimeUp_ = diceCount;
+    if (!wasTimeUp_ && isTimeUp(game_)) {
+        diceAtTimeUp_ = game_.diceCount;
         ++figures_.gamesToTheEnd;
     }
-    if (startedBelow2To31_ && fakeClockMs >= 0x80000000u) {
+    if (startedBelow2To31_ && clock_.ms >= 0x80000000u) {
         ++figures_.gamesAcross2To31;
         startedBelow2To31_ = false;
     }
-    wasTimeUp_ = isTimeUp();
+    wasTimeUp_ = isTimeUp(game_);
     if (wasTimeUp_ && lingerFrames_ > 0) {
         --lingerFrames_;
     }
-    lastScore_ = score;
+    lastScore_ = game_.score;
     lastSecondsLeft_ = caption.secondsLeft();
 }
 
@@ -370,16 +374,16 @@ void Soak::planDrain() {
     }
     // The restart that ends this game: by N (acts on its press) or R (on its
     // release, possibly some drains later).
-    const std::int32_t sinceStartMs = wrapSub(gameNow, gameStart);
+    const std::int32_t sinceStartMs = wrapSub(game_.gameNow, game_.gameStart);
     const bool restartDue = (restartAfterMs_ >= 0 && sinceStartMs >= restartAfterMs_) ||
-                            (isTimeUp() && lingerFrames_ == 0);
+                            (isTimeUp(game_) && lingerFrames_ == 0);
     if (restartDue && !restartFed_ && restartReleaseDrainsLeft_ < 0) {
         if (figures_.gamesStarted >= GAMES) {
             feed(quitEvent());
             finished_ = true;
             return;
         }
-        if (!isTimeUp()) {
+        if (!isTimeUp(game_)) {
             ++figures_.gamesRestartedMidway;
         }
         restartKey_ = chance(2) ? SDLK_n : SDLK_r;
@@ -453,12 +457,6 @@ class SoakTest : public ::testing::Test {
     void SetUp() override {
         resetEventFeed();
         ASSERT_TRUE(initVideo()) << SDL_GetError();
-        fakeClockMs = START_CLOCK_MS;
-        fpsProbeStart = -1;
-        fpsProbeFrames = -1;
-        if (sheetView.width != 0) {
-            newGame(); // another test ran the first frame: start the soak's first game here
-        }
     }
     void TearDown() override {
         resetEventFeed();

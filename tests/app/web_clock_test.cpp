@@ -13,8 +13,6 @@
 #include "dice/clock.h"
 #include "dice/game_step.h"
 #include "dice/wrap_math.h"
-#include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
 
 namespace {
 
@@ -131,49 +129,51 @@ TEST(VisibleTimeTest, TimeThatIsNoNumberReadsAsNoTime) {
 // reads only its visible part.
 class WebClockGameTest : public ::testing::Test {
   protected:
-    VisibleTime clock;
+    VisibleTime visible;
     double pageMs = 2500.0;
+    // The web edition's clock at the page time the test sets.
+    struct PageClock final : Clock {
+        const VisibleTime& visible;
+        const double& pageMs;
+        PageClock(const VisibleTime& time, const double& at) : visible(time), pageMs(at) {}
+        std::int32_t nowMs() override { return visible.ticksAt(pageMs); }
+    } clock{visible, pageMs};
+    Game game;
 
-    void SetUp() override {
-        resetGame(0);
-        clock.start(1234, 0.0, pageMs, false);
-    }
+    void SetUp() override { visible.start(1234, 0.0, pageMs, false); }
 
     void frameAfter(double ms) {
         pageMs += ms;
-        fakeClockMs = static_cast<std::uint32_t>(clock.ticksAt(pageMs));
-        stepGame();
+        stepGame(game, clock);
     }
-    std::int32_t remainingMs() const { return gameStart + GAME_LENGTH_MS - gameNow; }
+    std::int32_t remainingMs() const { return game.gameStart + GAME_LENGTH_MS - game.gameNow; }
 };
 
 TEST_F(WebClockGameTest, HideBeforeTheFirstFrameCostsTheGameNothing) {
     pageMs += 3.0;
-    clock.hide(pageMs);
+    visible.hide(pageMs);
     pageMs += DAY_MS;
-    clock.show(pageMs);
-    fakeClockMs = static_cast<std::uint32_t>(clock.ticksAt(pageMs));
-    startFirstGame();
-    EXPECT_EQ(gameStart, 1237);
+    visible.show(pageMs);
+    startFirstGame(game, clock);
+    EXPECT_EQ(game.gameStart, 1237);
     frameAfter(16.0);
     EXPECT_EQ(remainingMs(), GAME_LENGTH_MS - 16);
 }
 
 TEST_F(WebClockGameTest, HideInTheLastSecondKeepsWhatIsLeft) {
-    fakeClockMs = static_cast<std::uint32_t>(clock.ticksAt(pageMs));
-    startFirstGame();
+    startFirstGame(game, clock);
     frameAfter(179500.0);
     ASSERT_EQ(remainingMs(), 500);
-    clock.hide(pageMs);
+    visible.hide(pageMs);
     pageMs += DAY_MS;
-    clock.show(pageMs);
+    visible.show(pageMs);
     frameAfter(0.0);
     EXPECT_EQ(remainingMs(), 500);
-    EXPECT_FALSE(gameOver);
+    EXPECT_FALSE(game.gameOver);
     frameAfter(499.0);
-    EXPECT_FALSE(gameOver) << "1 ms is still left";
+    EXPECT_FALSE(game.gameOver) << "1 ms is still left";
     frameAfter(1.0);
-    EXPECT_TRUE(gameOver);
+    EXPECT_TRUE(game.gameOver);
 }
 
 } // namespace

@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop_frame.h"
+#include "app/frame_step.h"
 #include "bench/frame_setup.h"
 #include "bench/scene_plan.h"
 #include "dice/board.h"
 #include "render/scene.h"
 #include "render/window_size.h"
-#include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 
 namespace {
 
@@ -27,28 +27,29 @@ class BenchSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         surface = createRgb565Surface(WINDOW_WIDTH, WINDOW_HEIGHT);
-        setUpGameFrame(surface, board);
+        board = setUpGameFrame(surface, bench);
         ours = packedPixels(surface);
-        plan = sceneBlits();
+        plan = sceneBlits(board);
     }
     void TearDown() override { SDL_FreeSurface(surface); }
 
     SDL_Surface* surface = nullptr;
-    GameSnapshot board;
+    BenchGame bench;
+    Game board;
     std::vector<std::uint16_t> ours;
     std::vector<SpriteBlit> plan;
 };
 
 TEST_F(BenchSceneTest, BoardIsFullWithEveryKindOfDieAndThePlayerOnOne) {
-    EXPECT_EQ(diceCount, MAX_LIVE_DICE);
+    EXPECT_EQ(board.diceCount, MAX_LIVE_DICE);
     std::int32_t counts[3] = {};
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        ++counts[dicePool[static_cast<std::size_t>(i)].state];
+    for (std::int32_t i = 0; i < board.diceCount; ++i) {
+        ++counts[board.dicePool[static_cast<std::size_t>(i)].state];
     }
     EXPECT_GT(counts[Resting], 0);
     EXPECT_GT(counts[Rising], 0);
     EXPECT_GT(counts[Sinking], 0);
-    const Die* under = dieAt(playerCell.x, playerCell.y);
+    const Die* under = dieAt(board, board.playerCell.x, board.playerCell.y);
     ASSERT_NE(under, nullptr) << "the preview needs the player on a die";
     EXPECT_EQ(under->state, Resting);
 }
@@ -77,13 +78,14 @@ TEST_F(BenchSceneTest, SdlWaysDrawExactlyOurImage) {
 
 TEST_F(BenchSceneTest, ASecondOfFramesKeepsTheBoardFull) {
     for (std::int32_t frame = 0; frame < 1000; ++frame) {
-        ++fakeClockMs;
-        stepAndDrawFrame();
-        ASSERT_EQ(diceCount, MAX_LIVE_DICE) << "frame " << frame;
+        ++bench.clock.ms;
+        stepAndDrawFrame(bench);
+        ASSERT_EQ(bench.game.diceCount, MAX_LIVE_DICE) << "frame " << frame;
     }
-    board.restore();
-    drawFrameInto(windowPixels());
-    EXPECT_EQ(packedPixels(surface), ours) << "the snapshot puts the board back";
+    EXPECT_NE(bench.game, board) << "a second of frames moves the dice on";
+    bench.put(board);
+    drawFrameInto(windowPixels(), bench.game);
+    EXPECT_EQ(packedPixels(surface), ours) << "a copy of the board puts it back";
 }
 
 TEST(ScenePlanTest, StoredPixelsAreTheClippedRectangles) {

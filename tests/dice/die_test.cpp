@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "dice/clock.h"
-
 namespace {
 
 using Faces = std::array<std::uint8_t, 6>;
@@ -38,10 +36,9 @@ Die movingDie(DieState state, std::int32_t start) {
 
 class DieTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        gameNow = 100000;
-        std::srand(7);
-    }
+    void SetUp() override { std::srand(7); }
+
+    std::int32_t gameNow = 100000; // the game clock the dice are advanced to
 };
 
 TEST_F(DieTest, FreshDieHasItsStartingFaces) {
@@ -157,7 +154,7 @@ TEST_F(DieTest, ProgressAtTheEndsOfRiseAndSink) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << int{c.state} << " at " << c.elapsedMs);
         Die d = movingDie(c.state, gameNow - c.elapsedMs);
-        d.advanceDie();
+        d.advanceDie(gameNow);
         EXPECT_EQ(d.progress, c.progress);
     }
 }
@@ -167,7 +164,7 @@ TEST_F(DieTest, LongGapsBetweenFramesStillFinishTheAnimation) {
         for (const std::uint32_t gapMs : {40000u, 1000000u, 0x7FFFFFFFu}) {
             Die d = movingDie(state, 0);
             gameNow = static_cast<std::int32_t>(gapMs);
-            d.advanceDie();
+            d.advanceDie(gameNow);
             EXPECT_GE(d.progress, 0x10000) << "state " << int{state} << " gap " << gapMs;
         }
     }
@@ -176,20 +173,20 @@ TEST_F(DieTest, LongGapsBetweenFramesStillFinishTheAnimation) {
 TEST_F(DieTest, ElapsedTimeIsCountedAcrossTheClockWrapping) {
     Die d = movingDie(Rising, 0x7FFFFFFF - 499);
     gameNow = static_cast<std::int32_t>(0x80000000u + 1000u); // 1500 ms later, read as negative
-    d.advanceDie();
+    d.advanceDie(gameNow);
     EXPECT_EQ(d.progress, 0x8000);
 }
 
 TEST_F(DieTest, AdvanceDependsOnlyOnTheGameClock) {
     Die d = movingDie(Sinking, gameNow - 500);
-    d.advanceDie();
+    d.advanceDie(gameNow);
     const Fixed16 once = d.progress;
-    d.advanceDie();
+    d.advanceDie(gameNow);
     EXPECT_EQ(d.progress, once);
 
     Die resting = movingDie(Resting, 0);
     resting.progress = 0x1234;
-    resting.advanceDie();
+    resting.advanceDie(gameNow);
     EXPECT_EQ(resting.progress, 0x1234) << "a resting die keeps its stale progress";
 }
 
@@ -206,7 +203,7 @@ TEST_F(DieTest, HeightAndLownessAtTheThresholds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << int{c.state} << " at " << c.elapsedMs);
         Die d = movingDie(c.state, gameNow - c.elapsedMs);
-        d.advanceDie();
+        d.advanceDie(gameNow);
         EXPECT_EQ(d.dieHeight(), c.height);
         EXPECT_EQ(d.isDieLow(), c.low);
     }
@@ -241,31 +238,31 @@ TEST_F(DieTest, DrawOffsetFollowsTheAnimation) {
 
 TEST_F(DieTest, SinkingARisingDieLastsAsLongAsItRose) {
     Die d = movingDie(Rising, gameNow - 1200);
-    d.advanceDie();
+    d.advanceDie(gameNow);
     ASSERT_EQ(d.progress, 0x6666);
 
-    d.startSinking();
+    d.startSinking(gameNow);
     EXPECT_EQ(d.state, Sinking);
     EXPECT_EQ(d.progress, 0x999A);
     EXPECT_EQ(d.stateStart, gameNow - 6800);
     EXPECT_EQ(d.dieHeight(), 0x6700) << "height kept until the next advance";
 
     gameNow += 16;
-    d.advanceDie();
+    d.advanceDie(gameNow);
     EXPECT_EQ(d.dieHeight(), 0x2600);
 
     gameNow += 1200 - 16 - 1;
-    d.advanceDie();
+    d.advanceDie(gameNow);
     EXPECT_LT(d.progress, 0x10000) << "1199 ms after the call";
     gameNow += 1;
-    d.advanceDie();
+    d.advanceDie(gameNow);
     EXPECT_GE(d.progress, 0x10000) << "1200 ms after the call";
 }
 
 TEST_F(DieTest, StartSinkingARestingDie) {
     Die d = movingDie(Resting, 0);
     d.progress = 0x10000;
-    d.startSinking();
+    d.startSinking(gameNow);
     EXPECT_EQ(d.state, Sinking);
     EXPECT_EQ(d.stateStart, gameNow);
     EXPECT_EQ(d.progress, 0);
@@ -274,19 +271,19 @@ TEST_F(DieTest, StartSinkingARestingDie) {
 
 TEST_F(DieTest, CrushFinishesOnlyASinkingDie) {
     Die sinking = movingDie(Sinking, gameNow - 100);
-    sinking.advanceDie();
-    sinking.crushDie();
+    sinking.advanceDie(gameNow);
+    sinking.crushDie(gameNow);
     EXPECT_EQ(sinking.progress, 0x1000A);
     EXPECT_EQ(sinking.stateStart, gameNow - 9000);
     EXPECT_EQ(sinking.dieHeight(), 0);
     EXPECT_EQ(sinking.dieDrawOffset(), (Point{0, 19}));
-    sinking.advanceDie();
+    sinking.advanceDie(gameNow);
     EXPECT_GE(sinking.progress, 0x10000) << "still finished after an advance";
 
     for (const DieState state : {Resting, Rising}) {
         Die d = movingDie(state, gameNow - 300);
         d.progress = 0x1999;
-        d.crushDie();
+        d.crushDie(gameNow);
         EXPECT_EQ(d.state, state);
         EXPECT_EQ(d.progress, 0x1999);
         EXPECT_EQ(d.stateStart, gameNow - 300);
@@ -296,7 +293,7 @@ TEST_F(DieTest, CrushFinishesOnlyASinkingDie) {
 TEST_F(DieTest, StartSinkingLeavesASinkingDieAlone) {
     Die d = movingDie(Sinking, gameNow - 300);
     d.progress = 0x999;
-    d.startSinking();
+    d.startSinking(gameNow);
     EXPECT_EQ(d.progress, 0x999);
     EXPECT_EQ(d.stateStart, gameNow - 300);
 }
@@ -304,7 +301,7 @@ TEST_F(DieTest, StartSinkingLeavesASinkingDieAlone) {
 TEST_F(DieTest, StartRisingBeginsAtFloorLevel) {
     Die d = movingDie(Resting, 0);
     d.progress = 0x4444;
-    d.startRising();
+    d.startRising(gameNow);
     EXPECT_EQ(d.state, Rising);
     EXPECT_EQ(d.stateStart, gameNow);
     EXPECT_EQ(d.progress, 0);

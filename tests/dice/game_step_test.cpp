@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/moves.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 
 namespace {
 
@@ -19,155 +18,165 @@ namespace {
 // started there.
 class GameStepTest : public ::testing::Test {
   protected:
-    void SetUp() override { resetGame(10000); }
-
-    static void frameAt(std::uint32_t clockMs) {
-        fakeClockMs = clockMs;
-        stepGame();
+    void frameAt(std::uint32_t clockMs) {
+        clock.ms = clockMs;
+        stepGame(game, clock);
     }
+
+    Game game = freshGameAt(10000);
+    FakeClock clock{10000};
 };
 
 TEST_F(GameStepTest, FirstGameStartsTheTimersFromThePresent) {
-    fakeClockMs = 4321;
-    startFirstGame();
-    EXPECT_EQ(lastTick, 4321);
-    EXPECT_EQ(diceCount, START_DICE);
-    EXPECT_EQ(gameStart, 4321);
+    clock.ms = 4321;
+    startFirstGame(game, clock);
+    EXPECT_EQ(game.lastTick, 4321);
+    EXPECT_EQ(game.diceCount, START_DICE);
+    EXPECT_EQ(game.gameStart, 4321);
+    EXPECT_EQ(clock.reads, 3) << "the last tick, then the new game's two";
+}
+
+TEST_F(GameStepTest, EachFrameReadsTheClockOnce) {
+    for (const std::uint32_t ms : {10016u, 10016u, 190000u, 200000u}) {
+        const std::int32_t before = clock.reads;
+        frameAt(ms);
+        EXPECT_EQ(clock.reads, before + 1) << "at " << ms << " ms";
+    }
 }
 
 TEST_F(GameStepTest, ClockIsPinnedOnceTheTimeIsUpAndDiceFreeze) {
-    Die& rising = placeDie(2, 2, 3, Rising);
+    Die& rising = placeDie(game, 2, 2, 3, Rising);
     rising.stateStart = 10000 + 179000;
     frameAt(10000 + 179999);
-    EXPECT_EQ(gameNow, 10000 + 179999);
+    EXPECT_EQ(game.gameNow, 10000 + 179999);
     const Fixed16 before = rising.progress;
     EXPECT_GT(before, 0);
 
     frameAt(10000 + 180000);
-    EXPECT_EQ(gameNow, 10000 + 180001);
+    EXPECT_EQ(game.gameNow, 10000 + 180001);
     const Fixed16 atEnd = rising.progress;
     EXPECT_GT(atEnd, before) << "the first pinned frame still advances the dice";
 
-    const std::int32_t count = diceCount;
-    const std::int32_t idle = idleTimer;
-    const std::int32_t spawn = spawnTimer;
+    const std::int32_t count = game.diceCount;
+    const std::int32_t idle = game.idleTimer;
+    const std::int32_t spawn = game.spawnTimer;
     for (const std::uint32_t later : {190200u, 200000u, 260000u}) {
         frameAt(later);
-        EXPECT_EQ(gameNow, 10000 + 180001);
+        EXPECT_EQ(game.gameNow, 10000 + 180001);
         EXPECT_EQ(rising.progress, atEnd);
-        EXPECT_EQ(diceCount, count) << "nothing spawns after the end";
-        EXPECT_EQ(idleTimer, idle);
-        EXPECT_EQ(spawnTimer, spawn);
+        EXPECT_EQ(game.diceCount, count) << "nothing spawns after the end";
+        EXPECT_EQ(game.idleTimer, idle);
+        EXPECT_EQ(game.spawnTimer, spawn);
     }
 }
 
 TEST_F(GameStepTest, SecondFrameInTheSameMillisecondAdvancesNothing) {
-    Die& sinking = placeDie(3, 3, 5, Sinking);
+    Die& sinking = placeDie(game, 3, 3, 5, Sinking);
     frameAt(10500);
     const Fixed16 progress = sinking.progress;
-    const std::int32_t spawn = spawnTimer;
-    ASSERT_EQ(lastTick, 10500);
+    const std::int32_t spawn = game.spawnTimer;
+    ASSERT_EQ(game.lastTick, 10500);
 
-    gameNow = 0; // the frame must read the clock again, not keep this
+    game.gameNow = 0; // the frame must read the clock again, not keep this
     frameAt(10500);
-    EXPECT_EQ(gameNow, 10500);
+    EXPECT_EQ(game.gameNow, 10500);
     EXPECT_EQ(sinking.progress, progress);
-    EXPECT_EQ(lastTick, 10500);
-    EXPECT_EQ(spawnTimer, spawn);
+    EXPECT_EQ(game.lastTick, 10500);
+    EXPECT_EQ(game.spawnTimer, spawn);
 }
 
 TEST_F(GameStepTest, RegularSpawnOnlyBelow24Dice) {
     for (const std::int32_t start : {23, 24}) {
         SCOPED_TRACE(start);
-        resetGame();
-        gameStart = 10000;
-        lastTick = 10000;
-        spawnTimer = 0;
-        while (diceCount < start) {
-            spawnRandomDie()->state = Resting;
+        game = freshGameAt(0);
+        game.gameStart = 10000;
+        game.lastTick = 10000;
+        game.spawnTimer = 0;
+        while (game.diceCount < start) {
+            spawnRandomDie(game)->state = Resting;
         }
-        lastDiceCount = diceCount;
-        idleTimer = -100000; // keep the idle spawn out of it
+        game.lastDiceCount = game.diceCount;
+        game.idleTimer = -100000; // keep the idle spawn out of it
         frameAt(11999);
-        EXPECT_EQ(diceCount, start);
-        EXPECT_EQ(spawnTimer, 1999);
+        EXPECT_EQ(game.diceCount, start);
+        EXPECT_EQ(game.spawnTimer, 1999);
         frameAt(12000);
-        EXPECT_EQ(spawnTimer, 0);
-        EXPECT_EQ(diceCount, 24) << "23 dice gain one, 24 none";
+        EXPECT_EQ(game.spawnTimer, 0);
+        EXPECT_EQ(game.diceCount, 24) << "23 dice gain one, 24 none";
     }
 }
 
 TEST_F(GameStepTest, RegularSpawnDropsTheExcessOver2000) {
     frameAt(10000 + 2700);
-    EXPECT_EQ(spawnTimer, 0);
-    EXPECT_EQ(diceCount, 1);
+    EXPECT_EQ(game.spawnTimer, 0);
+    EXPECT_EQ(game.diceCount, 1);
     frameAt(10000 + 2700 + 1999);
-    EXPECT_EQ(spawnTimer, 1999);
-    EXPECT_EQ(diceCount, 1);
+    EXPECT_EQ(game.spawnTimer, 1999);
+    EXPECT_EQ(game.diceCount, 1);
 }
 
 TEST_F(GameStepTest, IdleSpawnAfterFiveSecondsWithoutAChange) {
-    while (diceCount < 30) {
-        spawnRandomDie()->state = Resting;
+    while (game.diceCount < 30) {
+        spawnRandomDie(game)->state = Resting;
     }
     frameAt(10001); // the count differs from lastDiceCount: restart, delta not added
-    EXPECT_EQ(lastDiceCount, 30);
-    EXPECT_EQ(idleTimer, 0);
+    EXPECT_EQ(game.lastDiceCount, 30);
+    EXPECT_EQ(game.idleTimer, 0);
     frameAt(15000);
-    EXPECT_EQ(idleTimer, 4999);
-    EXPECT_EQ(diceCount, 30);
+    EXPECT_EQ(game.idleTimer, 4999);
+    EXPECT_EQ(game.diceCount, 30);
     frameAt(15001);
-    EXPECT_EQ(diceCount, 31);
-    EXPECT_EQ(idleTimer, 0);
-    EXPECT_EQ(lastDiceCount, 30) << "the next frame sees the change";
+    EXPECT_EQ(game.diceCount, 31);
+    EXPECT_EQ(game.idleTimer, 0);
+    EXPECT_EQ(game.lastDiceCount, 30) << "the next frame sees the change";
     frameAt(15002);
-    EXPECT_EQ(lastDiceCount, 31);
-    EXPECT_EQ(idleTimer, 0);
+    EXPECT_EQ(game.lastDiceCount, 31);
+    EXPECT_EQ(game.idleTimer, 0);
 }
 
 TEST_F(GameStepTest, RefusedIdleSpawnRestartsTheIdleTimer) {
-    while (diceCount < MAX_LIVE_DICE) {
-        spawnRandomDie()->state = Resting;
+    while (game.diceCount < MAX_LIVE_DICE) {
+        spawnRandomDie(game)->state = Resting;
     }
-    lastDiceCount = diceCount;
+    game.lastDiceCount = game.diceCount;
     frameAt(15000);
-    EXPECT_EQ(idleTimer, 0);
-    EXPECT_EQ(diceCount, MAX_LIVE_DICE);
+    EXPECT_EQ(game.idleTimer, 0);
+    EXPECT_EQ(game.diceCount, MAX_LIVE_DICE);
     frameAt(16000);
-    EXPECT_EQ(idleTimer, 1000);
+    EXPECT_EQ(game.idleTimer, 1000);
 }
 
 TEST_F(GameStepTest, RestartAfterAFinishedGameSpansThePinnedGap) {
     for (std::int32_t i = 0; i < START_DICE; ++i) {
-        spawnRandomDie()->state = Resting;
+        spawnRandomDie(game)->state = Resting;
     }
-    lastDiceCount = diceCount;
-    idleTimer = 0;
-    spawnTimer = 1500;
-    lastTick = 10000 + 180001; // the game ended and the clock was pinned
-    gameNow = lastTick;
+    game.lastDiceCount = game.diceCount;
+    game.idleTimer = 0;
+    game.spawnTimer = 1500;
+    game.lastTick = 10000 + 180001; // the game ended and the clock was pinned
+    game.gameNow = game.lastTick;
 
-    fakeClockMs = 10000 + 180001 + 4000;
-    newGame(); // 24 dice, the same count as before
-    frameAt(fakeClockMs);
-    EXPECT_EQ(spawnTimer, 0) << "1500 + 4000 fires the regular check";
-    EXPECT_EQ(diceCount, 24) << "which spawns nothing with 24 dice";
-    EXPECT_EQ(idleTimer, 4000);
+    clock.ms = 10000 + 180001 + 4000;
+    newGame(game, clock); // 24 dice, the same count as before
+    frameAt(clock.ms);
+    EXPECT_EQ(game.spawnTimer, 0) << "1500 + 4000 fires the regular check";
+    EXPECT_EQ(game.diceCount, 24) << "which spawns nothing with 24 dice";
+    EXPECT_EQ(game.idleTimer, 4000);
 
-    frameAt(fakeClockMs + 1000);
-    EXPECT_EQ(diceCount, 25) << "the idle timer reached 5000";
-    EXPECT_EQ(idleTimer, 0);
+    frameAt(clock.ms + 1000);
+    EXPECT_EQ(game.diceCount, 25) << "the idle timer reached 5000";
+    EXPECT_EQ(game.idleTimer, 0);
 }
 
 TEST_F(GameStepTest, FinishedGameStaysFinishedHoweverFarTheClockRuns) {
-    Die& sinking = placeDie(2, 2, 3, Sinking);
+    Die& sinking = placeDie(game, 2, 2, 3, Sinking);
     sinking.stateStart = 10000 + 176000;
-    placeDie(4, 4, 5);
-    playerCell.set(4, 4);
+    placeDie(game, 4, 4, 5);
+    game.playerCell.set(4, 4);
     frameAt(10000 + 180000);
-    ASSERT_TRUE(isTimeUp());
+    ASSERT_TRUE(isTimeUp(game));
     const Fixed16 frozen = sinking.progress;
-    const std::int32_t count = diceCount;
+    const std::int32_t count = game.diceCount;
 
     // From 2^31 ms after the start a fresh signed reading of the clock would
     // say the game has not begun; 30 days is past that, and 2^32 - 1 wraps
@@ -177,17 +186,17 @@ TEST_F(GameStepTest, FinishedGameStaysFinishedHoweverFarTheClockRuns) {
          {0x80000000u, 0x80000000u + 180000u, 0x80000000u + 181648u, thirtyDaysMs, 0xFFFFFFFFu}) {
         SCOPED_TRACE(laterMs);
         frameAt(10000u + laterMs);
-        EXPECT_TRUE(isTimeUp());
-        EXPECT_EQ(gameNow, 10000 + 180001) << "the clock stays held";
+        EXPECT_TRUE(isTimeUp(game));
+        EXPECT_EQ(game.gameNow, 10000 + 180001) << "the clock stays held";
         EXPECT_EQ(sinking.progress, frozen) << "the dice stay frozen";
-        EXPECT_EQ(diceCount, count) << "nothing spawns";
-        movePlayer(DirLeft);
-        EXPECT_EQ(playerCell, (Point{4, 4})) << "moves stay refused";
+        EXPECT_EQ(game.diceCount, count) << "nothing spawns";
+        movePlayer(game, DirLeft);
+        EXPECT_EQ(game.playerCell, (Point{4, 4})) << "moves stay refused";
     }
 
-    newGame();
-    frameAt(fakeClockMs + 1);
-    EXPECT_FALSE(isTimeUp()) << "the next game runs";
+    newGame(game, clock);
+    frameAt(clock.ms + 1);
+    EXPECT_FALSE(isTimeUp(game)) << "the next game runs";
 }
 
 // The frame in which the time runs out holds the clock 1 ms ahead of the
@@ -196,46 +205,46 @@ TEST_F(GameStepTest, FinishedGameStaysFinishedHoweverFarTheClockRuns) {
 TEST_F(GameStepTest, DiceStartedInTheHeldMillisecondWaitForIt) {
     const std::uint32_t endMs = 10000 + 180000;
     frameAt(endMs);
-    ASSERT_EQ(gameNow, static_cast<std::int32_t>(endMs) + 1);
-    newGame(); // N, in the same millisecond
-    const std::int32_t start = gameStart;
-    const std::int32_t held = gameNow;
+    ASSERT_EQ(game.gameNow, static_cast<std::int32_t>(endMs) + 1);
+    newGame(game, clock); // N, in the same millisecond
+    const std::int32_t start = game.gameStart;
+    const std::int32_t held = game.gameNow;
 
     // A push lands a 2 beside another: both start sinking at the held clock.
-    buildBoard({
+    game = buildBoard({
         ".......",
         "*2.2...",
     });
-    gameStart = start;
-    gameNow = held;
-    fakeClockMs = endMs;
-    restFrameTimers(); // as the held frame left them: its last tick at the held clock
-    movePlayer(DirRight);
-    ASSERT_EQ(dieAt(2, 1)->state, Sinking);
-    ASSERT_EQ(dieAt(2, 1)->stateStart, held);
-    spawnDieAt(5, 5); // a die that rises from the held clock
+    game.gameStart = start;
+    game.gameNow = held;
+    clock.ms = endMs;
+    restFrameTimers(game); // as the held frame left them: its last tick at the held clock
+    movePlayer(game, DirRight);
+    ASSERT_EQ(dieAt(game, 2, 1)->state, Sinking);
+    ASSERT_EQ(dieAt(game, 2, 1)->stateStart, held);
+    spawnDieAt(game, 5, 5); // a die that rises from the held clock
 
     frameAt(endMs);
     for (const Point cell : {Point{2, 1}, Point{3, 1}}) {
-        const Die* d = dieAt(cell.x, cell.y);
+        const Die* d = dieAt(game, cell.x, cell.y);
         ASSERT_NE(d, nullptr) << "still on the board";
         EXPECT_EQ(d->state, Sinking);
         EXPECT_EQ(d->progress, -8);
         EXPECT_EQ(d->dieDrawOffset(), (Point{0, -1})) << "drawn 1 px above its resting height";
     }
-    ASSERT_NE(dieAt(5, 5), nullptr);
-    EXPECT_EQ(dieAt(5, 5)->progress, -21);
-    EXPECT_EQ(dieAt(5, 5)->dieDrawOffset(), (Point{0, 20}));
+    ASSERT_NE(dieAt(game, 5, 5), nullptr);
+    EXPECT_EQ(dieAt(game, 5, 5)->progress, -21);
+    EXPECT_EQ(dieAt(game, 5, 5)->dieDrawOffset(), (Point{0, 20}));
 
     frameAt(endMs + 3000);
-    EXPECT_EQ(dieAt(5, 5)->state, Rising);
+    EXPECT_EQ(dieAt(game, 5, 5)->state, Rising);
     frameAt(endMs + 3001);
-    EXPECT_EQ(dieAt(5, 5)->state, Resting) << "risen 3000 ms after its start";
+    EXPECT_EQ(dieAt(game, 5, 5)->state, Resting) << "risen 3000 ms after its start";
     frameAt(endMs + 8000);
-    EXPECT_NE(dieAt(2, 1), nullptr);
+    EXPECT_NE(dieAt(game, 2, 1), nullptr);
     frameAt(endMs + 8001);
-    EXPECT_EQ(dieAt(2, 1), nullptr) << "sunk 8000 ms after its start";
-    EXPECT_EQ(dieAt(3, 1), nullptr);
+    EXPECT_EQ(dieAt(game, 2, 1), nullptr) << "sunk 8000 ms after its start";
+    EXPECT_EQ(dieAt(game, 3, 1), nullptr);
 }
 
 } // namespace

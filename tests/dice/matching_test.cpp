@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/moves.h"
 #include "tests/support/board_builder.h"
 
@@ -19,36 +18,38 @@ namespace {
 
 constexpr std::int32_t INT32_TOP = std::numeric_limits<std::int32_t>::max();
 
-std::int32_t countInState(DieState state) {
-    std::int32_t n = 0;
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        n += dicePool[static_cast<std::size_t>(i)].state == state ? 1 : 0;
-    }
-    return n;
-}
-
-// Every sinking die carries `chain`, every other die 0.
-void expectChains(std::int32_t chain) {
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        const Die& d = dicePool[static_cast<std::size_t>(i)];
-        SCOPED_TRACE(::testing::Message() << "die at " << d.cell.x << "," << d.cell.y);
-        EXPECT_EQ(d.chain, d.state == Sinking ? chain : 0);
-    }
-}
-
 class MatchingTest : public ::testing::Test {
   protected:
     static constexpr std::int32_t NOW_MS = 70000;
 
     // The player stands on the floor of a corner the boards keep free.
     void build(const std::vector<std::string>& rows) {
-        buildBoard(rows);
-        gameStart = 60000;
-        gameNow = NOW_MS;
-        playerCell.set(6, 6);
+        game = buildBoard(rows);
+        game.gameStart = 60000;
+        game.gameNow = NOW_MS;
+        game.playerCell.set(6, 6);
     }
 
     void SetUp() override { build({}); }
+
+    std::int32_t countInState(DieState state) {
+        std::int32_t n = 0;
+        for (std::int32_t i = 0; i < game.diceCount; ++i) {
+            n += game.dicePool[static_cast<std::size_t>(i)].state == state ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Every sinking die carries `chain`, every other die 0.
+    void expectChains(std::int32_t chain) {
+        for (std::int32_t i = 0; i < game.diceCount; ++i) {
+            const Die& d = game.dicePool[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(::testing::Message() << "die at " << d.cell.x << "," << d.cell.y);
+            EXPECT_EQ(d.chain, d.state == Sinking ? chain : 0);
+        }
+    }
+
+    Game game;
 };
 
 TEST_F(MatchingTest, GroupOfAtLeastItsFaceSinks) {
@@ -73,9 +74,9 @@ TEST_F(MatchingTest, GroupOfAtLeastItsFaceSinks) {
         SCOPED_TRACE(c.name);
         build(c.rows);
 
-        checkMatchAt(c.landing.x, c.landing.y);
+        checkMatchAt(game, c.landing.x, c.landing.y);
 
-        EXPECT_EQ(score, c.gain);
+        EXPECT_EQ(game.score, c.gain);
         EXPECT_EQ(countInState(Sinking), c.sunk);
         expectChains(1);
     }
@@ -84,28 +85,28 @@ TEST_F(MatchingTest, GroupOfAtLeastItsFaceSinks) {
 TEST_F(MatchingTest, OnesNeverFormAGroup) {
     build({"", "", "..11", ".111", "..1"});
 
-    checkMatchAt(2, 3);
+    checkMatchAt(game, 2, 3);
 
     EXPECT_EQ(countInState(Sinking), 0);
-    EXPECT_EQ(score, 0);
+    EXPECT_EQ(game.score, 0);
 }
 
 TEST_F(MatchingTest, ChainLevelRisesWhileAGroupIsStillSinking) {
     build({"", "", "", ".4444"});
-    checkMatchAt(1, 3);
-    EXPECT_EQ(score, 16);
+    checkMatchAt(game, 1, 3);
+    EXPECT_EQ(game.score, 16);
     expectChains(1);
 
-    placeDie(2, 4, 4);
-    checkMatchAt(2, 4);
+    placeDie(game, 2, 4, 4);
+    checkMatchAt(game, 2, 4);
     EXPECT_EQ(countInState(Sinking), 5);
-    EXPECT_EQ(score, 16 + 40) << "4 x 5 at chain level 2";
+    EXPECT_EQ(game.score, 16 + 40) << "4 x 5 at chain level 2";
     expectChains(2);
 
-    placeDie(5, 3, 4);
-    checkMatchAt(5, 3);
+    placeDie(game, 5, 3, 4);
+    checkMatchAt(game, 5, 3);
     EXPECT_EQ(countInState(Sinking), 6);
-    EXPECT_EQ(score, 16 + 40 + 72) << "4 x 6 at chain level 3";
+    EXPECT_EQ(game.score, 16 + 40 + 72) << "4 x 6 at chain level 3";
     expectChains(3);
 }
 
@@ -125,43 +126,43 @@ TEST_F(MatchingTest, ChainLevelIsOneAboveTheHighestInTheGroup) {
         SCOPED_TRACE(c.name);
         build({});
         const auto face = static_cast<std::uint8_t>(c.sinkingChains.size() + 1);
-        placeDie(0, 3, face);
+        placeDie(game, 0, 3, face);
         for (std::size_t i = 0; i < c.sinkingChains.size(); ++i) {
-            Die& d = placeDie(static_cast<std::int32_t>(i) + 1, 3, face, Sinking, 0x2000);
+            Die& d = placeDie(game, static_cast<std::int32_t>(i) + 1, 3, face, Sinking, 0x2000);
             d.chain = c.sinkingChains[i];
         }
 
-        checkMatchAt(0, 3);
+        checkMatchAt(game, 0, 3);
 
-        EXPECT_EQ(score, c.gain);
+        EXPECT_EQ(game.score, c.gain);
         expectChains(c.chain);
-        EXPECT_EQ(dicePool[1].progress, 0x2000) << "a die already sinking goes on as it was";
+        EXPECT_EQ(game.dicePool[1].progress, 0x2000) << "a die already sinking goes on as it was";
     }
 }
 
 TEST_F(MatchingTest, GroupTakesTheDieUnderThePlayer) {
     build({"", "", "..3", "..33"});
-    playerCell.set(2, 2);
+    game.playerCell.set(2, 2);
 
-    checkMatchAt(3, 3);
+    checkMatchAt(game, 3, 3);
 
-    EXPECT_EQ(dieAt(2, 2)->state, Sinking);
-    EXPECT_EQ(score, 9);
+    EXPECT_EQ(dieAt(game, 2, 2)->state, Sinking);
+    EXPECT_EQ(game.score, 9);
 }
 
 TEST_F(MatchingTest, RisingDieOfTheFaceJoinsAndSinks) {
     build({"", "", "..3", "..3"});
-    Die& rising = placeDie(3, 3, 3, Rising);
+    Die& rising = placeDie(game, 3, 3, 3, Rising);
     rising.stateStart = NOW_MS - 1500;
-    rising.advanceDie();
+    rising.advanceDie(game.gameNow);
     ASSERT_EQ(rising.progress, 0x8000);
 
-    checkMatchAt(2, 3);
+    checkMatchAt(game, 2, 3);
 
     EXPECT_EQ(rising.state, Sinking);
     EXPECT_EQ(rising.progress, 0x8000) << "mirrored: it keeps its height";
     EXPECT_EQ(rising.stateStart, NOW_MS - (8000 - 1500));
-    EXPECT_EQ(score, 9);
+    EXPECT_EQ(game.score, 9);
 }
 
 // The flood fill goes depth first, -x then +x then -y, and +y last; the list
@@ -175,47 +176,53 @@ TEST_F(MatchingTest, GroupCellsFollowTheFloodFillOrder) {
         "..2",
     });
 
-    checkMatchAt(2, 2);
+    FaceGroup group;
+    group.face = 2;
+    floodFillFace(game, group, 2, 2);
 
     const std::vector<Point> order = {{2, 2}, {1, 2}, {0, 2}, {0, 3},
                                       {3, 2}, {2, 1}, {2, 3}, {2, 4}};
-    ASSERT_EQ(groupCellCount, static_cast<std::int32_t>(order.size()));
-    EXPECT_EQ(groupFace, 2);
+    ASSERT_EQ(group.count, static_cast<std::int32_t>(order.size()));
     for (std::size_t i = 0; i < order.size(); ++i) {
-        EXPECT_EQ(groupCells[i], order[i]) << "entry " << i;
+        EXPECT_EQ(group.cells[i], order[i]) << "entry " << i;
     }
-    EXPECT_EQ(score, 2 * 8);
+    checkMatchAt(game, 2, 2);
+    EXPECT_EQ(game.score, 2 * 8);
 }
 
 TEST_F(MatchingTest, FloodFillCanCoverTheWholeBoard) {
     build({"5555555", "5555555", "5555555", "5555555", "5555555", "5555555", "5555555"});
-    playerCell.set(3, 3);
+    game.playerCell.set(3, 3);
 
-    checkMatchAt(6, 6);
+    FaceGroup group;
+    group.face = 5;
+    floodFillFace(game, group, 6, 6);
+    EXPECT_EQ(group.count, 49);
 
-    EXPECT_EQ(groupCellCount, 49);
+    checkMatchAt(game, 6, 6);
+
     EXPECT_EQ(countInState(Sinking), 49);
-    EXPECT_EQ(score, 5 * 49);
+    EXPECT_EQ(game.score, 5 * 49);
 }
 
 TEST_F(MatchingTest, OnesRuleSinksEveryRestingOneButThePlayers) {
     // The player rode a 1 onto (3, 3), beside a sinking 5. Three resting 1s
     // lie elsewhere, one of them touching it, and one 1 is still rising.
     build({"1", "", "...a", "...1E", "...1", "", "6.1"});
-    playerCell.set(3, 3);
-    dieAt(4, 3)->chain = 2;
+    game.playerCell.set(3, 3);
+    dieAt(game, 4, 3)->chain = 2;
 
-    checkMatchAt(3, 3);
+    checkMatchAt(game, 3, 3);
 
-    EXPECT_EQ(score, 3);
-    EXPECT_EQ(dieAt(3, 3)->state, Resting) << "under the player";
-    EXPECT_EQ(dieAt(3, 2)->state, Rising);
-    EXPECT_EQ(dieAt(0, 0)->state, Sinking);
-    EXPECT_EQ(dieAt(3, 4)->state, Sinking);
-    EXPECT_EQ(dieAt(2, 6)->state, Sinking);
-    EXPECT_EQ(dieAt(0, 6)->state, Resting);
-    EXPECT_EQ(dieAt(4, 3)->chain, 2) << "the ones rule leaves chain levels alone";
-    EXPECT_EQ(dieAt(0, 0)->chain, 0);
+    EXPECT_EQ(game.score, 3);
+    EXPECT_EQ(dieAt(game, 3, 3)->state, Resting) << "under the player";
+    EXPECT_EQ(dieAt(game, 3, 2)->state, Rising);
+    EXPECT_EQ(dieAt(game, 0, 0)->state, Sinking);
+    EXPECT_EQ(dieAt(game, 3, 4)->state, Sinking);
+    EXPECT_EQ(dieAt(game, 2, 6)->state, Sinking);
+    EXPECT_EQ(dieAt(game, 0, 6)->state, Resting);
+    EXPECT_EQ(dieAt(game, 4, 3)->chain, 2) << "the ones rule leaves chain levels alone";
+    EXPECT_EQ(dieAt(game, 0, 0)->chain, 0);
 }
 
 TEST_F(MatchingTest, OnesRuleNeedsASinkingEdgeNeighbour) {
@@ -239,47 +246,47 @@ TEST_F(MatchingTest, OnesRuleNeedsASinkingEdgeNeighbour) {
         SCOPED_TRACE(c.name);
         build(c.rows);
 
-        checkMatchAt(3, 3);
+        checkMatchAt(game, 3, 3);
 
-        EXPECT_EQ(score, c.gain);
+        EXPECT_EQ(game.score, c.gain);
         const DieState landed = c.gain > 0 ? Sinking : Resting;
-        EXPECT_EQ(dieAt(3, 3)->state, landed);
-        EXPECT_EQ(dieAt(0, 0)->state, landed);
+        EXPECT_EQ(dieAt(game, 3, 3)->state, landed);
+        EXPECT_EQ(dieAt(game, 0, 0)->state, landed);
     }
 }
 
 TEST_F(MatchingTest, OnesRuleWithOnlyThePlayersOne) {
     build({"", "", "", "...1E"});
-    playerCell.set(3, 3);
+    game.playerCell.set(3, 3);
 
-    checkMatchAt(3, 3);
+    checkMatchAt(game, 3, 3);
 
-    EXPECT_EQ(score, 0);
-    EXPECT_EQ(dieAt(3, 3)->state, Resting);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(dieAt(game, 3, 3)->state, Resting);
 }
 
 TEST_F(MatchingTest, OnesRuleAfterAPushTakesThePushedDie) {
     // The 1 at (2, 3) is pushed to (3, 3), beside the sinking 4 at (4, 3).
     build({"", "", "", "..1.D", "", "", "1"});
-    playerCell.set(1, 3);
+    game.playerCell.set(1, 3);
 
-    movePlayer(DirRight);
+    movePlayer(game, DirRight);
 
-    ASSERT_EQ(playerCell, (Point{2, 3}));
-    ASSERT_NE(dieAt(3, 3), nullptr);
-    EXPECT_EQ(dieAt(3, 3)->state, Sinking);
-    EXPECT_EQ(dieAt(0, 6)->state, Sinking);
-    EXPECT_EQ(score, 2);
+    ASSERT_EQ(game.playerCell, (Point{2, 3}));
+    ASSERT_NE(dieAt(game, 3, 3), nullptr);
+    EXPECT_EQ(dieAt(game, 3, 3)->state, Sinking);
+    EXPECT_EQ(dieAt(game, 0, 6)->state, Sinking);
+    EXPECT_EQ(game.score, 2);
 }
 
 TEST_F(MatchingTest, NoDieNoMatch) {
     build({"", "", "..33", "..3"});
     const Point cells[] = {{3, 3}, {-1, 2}, {7, 0}, {INT32_TOP, 0}, {0, -INT32_TOP - 1}};
     for (const Point cell : cells) {
-        checkMatchAt(cell.x, cell.y);
+        checkMatchAt(game, cell.x, cell.y);
         EXPECT_EQ(countInState(Sinking), 0) << cell.x << "," << cell.y;
     }
-    EXPECT_EQ(score, 0);
+    EXPECT_EQ(game.score, 0);
 }
 
 // Gains are added without overflowing: score and chain level stop at the top.
@@ -298,12 +305,12 @@ TEST_F(MatchingTest, ScoreAndChainSaturate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         build({"", "", "..3", "..3C"});
-        dieAt(3, 3)->chain = c.sinkingChain;
-        score = c.scoreBefore;
+        dieAt(game, 3, 3)->chain = c.sinkingChain;
+        game.score = c.scoreBefore;
 
-        checkMatchAt(2, 3);
+        checkMatchAt(game, 2, 3);
 
-        EXPECT_EQ(score, c.score);
+        EXPECT_EQ(game.score, c.score);
         expectChains(c.chain);
     }
 }

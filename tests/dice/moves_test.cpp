@@ -12,12 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/game_step.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/board_checks.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 
 namespace {
 
@@ -49,31 +48,6 @@ Faces facesRollingTo(std::uint8_t top, Direction dir) {
     return rolled(facesShowing(top), reverse(dir));
 }
 
-std::size_t slotOf(const Die* d) {
-    return static_cast<std::size_t>(d - dicePool.data());
-}
-
-// The game as it stands is `expected`. Moves never retire dice, so the grid's
-// pointers into the pool stay comparable.
-void expectState(const GameSnapshot& expected) {
-    EXPECT_TRUE(sameGame(expected, GameSnapshot::capture()));
-}
-
-// Brings every die up to gameNow and retires, as a frame does before drawing.
-void runFrameAt(std::int32_t nowMs) {
-    gameNow = nowMs;
-    advanceDice();
-    retireDice();
-}
-
-std::int32_t sinkingCount() {
-    std::int32_t n = 0;
-    for (std::int32_t i = 0; i < diceCount; ++i) {
-        n += dicePool[static_cast<std::size_t>(i)].state == Sinking ? 1 : 0;
-    }
-    return n;
-}
-
 class MovesTest : public ::testing::Test {
   protected:
     static constexpr std::int32_t START_MS = 5000;
@@ -81,16 +55,39 @@ class MovesTest : public ::testing::Test {
 
     // The rows (see buildBoard) in the middle of a game with time left.
     void build(const std::vector<std::string>& rows = {}) {
-        buildBoard(rows);
-        gameStart = START_MS;
-        gameNow = NOW_MS;
+        game = buildBoard(rows);
+        game.gameStart = START_MS;
+        game.gameNow = NOW_MS;
     }
 
     void SetUp() override {
         std::srand(99);
-        fakeClockMs = NOW_MS;
         build();
     }
+
+    std::size_t slotOf(const Die* d) { return static_cast<std::size_t>(d - game.dicePool.data()); }
+
+    // The game as it stands is `expected`. Moves never retire dice, so the grid's
+    // pointers into the pool stay comparable.
+    void expectState(const Game& expected) { EXPECT_TRUE(sameGame(expected, game)); }
+
+    // Brings every die up to gameNow and retires, as a frame does before drawing.
+    void runFrameAt(std::int32_t nowMs) {
+        game.gameNow = nowMs;
+        advanceDice(game);
+        retireDice(game);
+    }
+
+    std::int32_t sinkingCount() {
+        std::int32_t n = 0;
+        for (std::int32_t i = 0; i < game.diceCount; ++i) {
+            n += game.dicePool[static_cast<std::size_t>(i)].state == Sinking ? 1 : 0;
+        }
+        return n;
+    }
+
+    Game game;
+    FakeClock clock{NOW_MS};
 };
 
 TEST_F(MovesTest, DirectionSteps) {
@@ -192,19 +189,19 @@ TEST_F(MovesTest, EveryRowOfTheRules) {
         Die* p = nullptr;
         Die* q = nullptr;
         if (c.under.occupied) {
-            p = &placeDie(from.x, from.y, 2, c.under.state, c.under.progress);
+            p = &placeDie(game, from.x, from.y, 2, c.under.state, c.under.progress);
         }
         if (c.target.occupied) {
-            q = &placeDie(to.x, to.y, 5, c.target.state, c.target.progress);
+            q = &placeDie(game, to.x, to.y, 5, c.target.state, c.target.progress);
         }
         if (c.behind.occupied) {
-            placeDie(behind.x, behind.y, 6, c.behind.state, c.behind.progress);
+            placeDie(game, behind.x, behind.y, 6, c.behind.state, c.behind.progress);
         }
-        playerCell = from;
-        const GameSnapshot before = GameSnapshot::capture();
-        GameSnapshot want = before;
+        game.playerCell = from;
+        const Game before = game;
+        Game want = before;
 
-        movePlayer(DirRight);
+        movePlayer(game, DirRight);
 
         switch (c.outcome) {
         case Outcome::Nothing:
@@ -213,32 +210,34 @@ TEST_F(MovesTest, EveryRowOfTheRules) {
             want.playerCell = to;
             break;
         case Outcome::Roll: {
-            Die& wp = want.dice[slotOf(p)];
+            Die& wp = want.dicePool[slotOf(p)];
             wp.faces = rolled(wp.faces, DirRight);
             wp.cell = to;
-            want.gridEntry(from) = nullptr;
-            want.gridEntry(to) = p;
+            gridEntry(want, from) = nullptr;
+            gridEntry(want, to) = &wp;
             want.playerCell = to;
             break;
         }
         case Outcome::Swap: {
-            Die& wp = want.dice[slotOf(p)];
-            Die& wq = want.dice[slotOf(q)];
+            Die& wp = want.dicePool[slotOf(p)];
+            Die& wq = want.dicePool[slotOf(q)];
             wp.faces = rolled(wp.faces, DirRight);
             wp.cell = to;
             wq.cell = from;
-            wq.crushDie();
-            want.gridEntry(from) = q;
-            want.gridEntry(to) = p;
+            wq.crushDie(want.gameNow);
+            gridEntry(want, from) = &wq;
+            gridEntry(want, to) = &wp;
             want.playerCell = to;
             break;
         }
-        case Outcome::Push:
-            want.dice[slotOf(q)].cell = behind;
-            want.gridEntry(to) = nullptr;
-            want.gridEntry(behind) = q;
+        case Outcome::Push: {
+            Die& wq = want.dicePool[slotOf(q)];
+            wq.cell = behind;
+            gridEntry(want, to) = nullptr;
+            gridEntry(want, behind) = &wq;
             want.playerCell = to;
             break;
+        }
         }
         expectState(want);
     }
@@ -248,17 +247,17 @@ TEST_F(MovesTest, RollCarriesTheFigureInEachDirection) {
     for (const Direction dir : {DirDown, DirRight, DirLeft, DirUp}) {
         SCOPED_TRACE(::testing::Message() << "direction " << int{dir});
         build();
-        Die& d = placeDie(3, 3, 4);
+        Die& d = placeDie(game, 3, 3, 4);
         const Faces before = d.faces;
-        playerCell.set(3, 3);
+        game.playerCell.set(3, 3);
 
-        movePlayer(dir);
+        movePlayer(game, dir);
 
         const Point to = Point{3, 3} + directionStep(dir);
-        EXPECT_EQ(dieAt(3, 3), nullptr);
-        EXPECT_EQ(dieAt(to.x, to.y), &d);
+        EXPECT_EQ(dieAt(game, 3, 3), nullptr);
+        EXPECT_EQ(dieAt(game, to.x, to.y), &d);
         EXPECT_EQ(d.cell, to);
-        EXPECT_EQ(playerCell, to);
+        EXPECT_EQ(game.playerCell, to);
         EXPECT_EQ(d.faces, rolled(before, dir)) << "the roll follows the move's own direction";
         EXPECT_NE(d.faces[0], before[0]);
     }
@@ -278,25 +277,25 @@ TEST_F(MovesTest, NothingLeavesTheBoard) {
         const Point inside = c.edge + directionStep(reverse(c.dir));
         // On a resting die at the edge: it does not roll off.
         build();
-        placeDie(c.edge.x, c.edge.y, 3);
-        playerCell = c.edge;
-        GameSnapshot before = GameSnapshot::capture();
-        movePlayer(c.dir);
+        placeDie(game, c.edge.x, c.edge.y, 3);
+        game.playerCell = c.edge;
+        Game before = game;
+        movePlayer(game, c.dir);
         expectState(before);
 
         // On the floor of the edge cell.
         build();
-        playerCell = c.edge;
-        before = GameSnapshot::capture();
-        movePlayer(c.dir);
+        game.playerCell = c.edge;
+        before = game;
+        movePlayer(game, c.dir);
         expectState(before);
 
         // Pushing a resting die that stands on the edge cell.
         build();
-        placeDie(c.edge.x, c.edge.y, 3);
-        playerCell = inside;
-        before = GameSnapshot::capture();
-        movePlayer(c.dir);
+        placeDie(game, c.edge.x, c.edge.y, 3);
+        game.playerCell = inside;
+        before = game;
+        movePlayer(game, c.dir);
         expectState(before);
     }
 }
@@ -320,14 +319,14 @@ TEST_F(MovesTest, NoMoveOnceTheTimeIsUp) {
     for (const auto& b : boards) {
         for (const auto& t : times) {
             SCOPED_TRACE(::testing::Message() << b.name << " at +" << t.sinceStartMs << " ms");
-            buildBoard(b.rows);
-            playerCell = b.player;
-            gameStart = START_MS;
-            gameNow = START_MS + t.sinceStartMs;
-            const GameSnapshot before = GameSnapshot::capture();
-            movePlayer(DirRight);
+            game = buildBoard(b.rows);
+            game.playerCell = b.player;
+            game.gameStart = START_MS;
+            game.gameNow = START_MS + t.sinceStartMs;
+            const Game before = game;
+            movePlayer(game, DirRight);
             if (t.moves) {
-                EXPECT_EQ(playerCell, (Point{4, 3}));
+                EXPECT_EQ(game.playerCell, (Point{4, 3}));
             } else {
                 expectState(before);
             }
@@ -357,11 +356,11 @@ TEST_F(MovesTest, OnlyLandingADieChecksForAMatch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         build(c.rows);
-        playerCell = c.player;
-        GameSnapshot want = GameSnapshot::capture();
+        game.playerCell = c.player;
+        Game want = game;
         want.playerCell = c.endsAt;
 
-        movePlayer(static_cast<Direction>(c.code));
+        movePlayer(game, static_cast<Direction>(c.code));
 
         expectState(want);
     }
@@ -374,112 +373,112 @@ TEST_F(MovesTest, RollChecksTheNewTopOnce) {
     for (const char* target : {"....4", "...f4"}) {
         SCOPED_TRACE(target);
         build({"", "", "...4", target, "...4"});
-        Die& d = placeDie(2, 3, 1);
+        Die& d = placeDie(game, 2, 3, 1);
         d.faces = facesRollingTo(4, DirRight);
         ASSERT_EQ(d.faces[0], 3);
-        playerCell.set(2, 3);
+        game.playerCell.set(2, 3);
 
-        movePlayer(DirRight);
+        movePlayer(game, DirRight);
 
-        ASSERT_EQ(dieAt(3, 3), &d);
+        ASSERT_EQ(dieAt(game, 3, 3), &d);
         EXPECT_EQ(d.faces[0], 4);
         EXPECT_EQ(d.state, Sinking) << "the group takes the die the player rides";
         EXPECT_EQ(sinkingCount(), 4);
-        EXPECT_EQ(score, 16) << "one check: 4 x 4 at chain level 1";
+        EXPECT_EQ(game.score, 16) << "one check: 4 x 4 at chain level 1";
     }
 }
 
 TEST_F(MovesTest, PushKeepsTheTopAndChecksWhereTheDieLands) {
     // The 3 at (2, 3) slides to (3, 3), next to two more 3s.
     build({"", "", "", "..3.3", "...3"});
-    Die& d = *dieAt(2, 3);
+    Die& d = *dieAt(game, 2, 3);
     const Faces before = d.faces;
-    playerCell.set(1, 3);
+    game.playerCell.set(1, 3);
 
-    movePlayer(DirRight);
+    movePlayer(game, DirRight);
 
-    EXPECT_EQ(playerCell, (Point{2, 3}));
-    EXPECT_EQ(dieAt(3, 3), &d);
+    EXPECT_EQ(game.playerCell, (Point{2, 3}));
+    EXPECT_EQ(dieAt(game, 3, 3), &d);
     EXPECT_EQ(d.faces, before) << "a push slides the die without rolling it";
     EXPECT_EQ(sinkingCount(), 3);
-    EXPECT_EQ(score, 9) << "one check: 3 x 3 at chain level 1";
+    EXPECT_EQ(game.score, 9) << "one check: 3 x 3 at chain level 1";
 }
 
 TEST_F(MovesTest, DieRisingUnderTheFigureCarriesIt) {
-    playerCell.set(3, 3);
-    Die* d = spawnDieAt(3, 3);
-    const std::int32_t born = gameNow;
+    game.playerCell.set(3, 3);
+    Die* d = spawnDieAt(game, 3, 3);
+    const std::int32_t born = game.gameNow;
 
     // 2249 ms into the rise the die is just below 0.75: step down, climb back.
     runFrameAt(born + 2249);
     ASSERT_LT(d->dieHeight(), STEP_LIMIT);
-    movePlayer(DirRight);
-    EXPECT_EQ(playerCell, (Point{4, 3}));
-    movePlayer(DirLeft);
-    EXPECT_EQ(playerCell, (Point{3, 3}));
+    movePlayer(game, DirRight);
+    EXPECT_EQ(game.playerCell, (Point{4, 3}));
+    movePlayer(game, DirLeft);
+    EXPECT_EQ(game.playerCell, (Point{3, 3}));
 
     // At 2250 ms it is exactly 0.75 high: no way down.
     runFrameAt(born + 2250);
     ASSERT_EQ(d->dieHeight(), STEP_LIMIT);
     for (const Direction dir : {DirDown, DirRight, DirLeft, DirUp}) {
-        movePlayer(dir);
-        EXPECT_EQ(playerCell, (Point{3, 3})) << "direction " << int{dir};
+        movePlayer(game, dir);
+        EXPECT_EQ(game.playerCell, (Point{3, 3})) << "direction " << int{dir};
     }
 
     // Once it rests, a move onto an empty cell rolls it.
     runFrameAt(born + 3000);
     ASSERT_EQ(d->state, Resting);
     const Faces before = d->faces;
-    movePlayer(DirDown);
-    EXPECT_EQ(playerCell, (Point{3, 4}));
-    EXPECT_EQ(dieAt(3, 4), d);
+    movePlayer(game, DirDown);
+    EXPECT_EQ(game.playerCell, (Point{3, 4}));
+    EXPECT_EQ(dieAt(game, 3, 4), d);
     EXPECT_EQ(d->faces, rolled(before, DirDown));
 }
 
 TEST_F(MovesTest, SwapWithASinkingLowDieRemovesItNextFrame) {
-    Die& p = placeDie(3, 3, 2);
+    Die& p = placeDie(game, 3, 3, 2);
     // 6032 ms into its sink a die first counts as low.
-    Die& q = placeDie(4, 3, 5, Sinking);
-    q.stateStart = gameNow - 6032;
-    q.advanceDie();
+    Die& q = placeDie(game, 4, 3, 5, Sinking);
+    q.stateStart = game.gameNow - 6032;
+    q.advanceDie(game.gameNow);
     ASSERT_TRUE(q.isDieLow());
     const Faces landed = rolled(p.faces, DirRight);
-    playerCell.set(3, 3);
+    game.playerCell.set(3, 3);
 
-    movePlayer(DirRight);
+    movePlayer(game, DirRight);
 
-    ASSERT_EQ(dieAt(3, 3), &q);
+    ASSERT_EQ(dieAt(game, 3, 3), &q);
     EXPECT_EQ(q.dieHeight(), 0) << "crushed";
-    runFrameAt(gameNow + 1);
-    EXPECT_EQ(diceCount, 1);
-    EXPECT_EQ(dieAt(3, 3), nullptr);
-    ASSERT_NE(dieAt(4, 3), nullptr);
-    EXPECT_EQ(dieAt(4, 3)->faces, landed);
-    EXPECT_EQ(playerCell, (Point{4, 3}));
+    runFrameAt(game.gameNow + 1);
+    EXPECT_EQ(game.diceCount, 1);
+    EXPECT_EQ(dieAt(game, 3, 3), nullptr);
+    ASSERT_NE(dieAt(game, 4, 3), nullptr);
+    EXPECT_EQ(dieAt(game, 4, 3)->faces, landed);
+    EXPECT_EQ(game.playerCell, (Point{4, 3}));
 }
 
 TEST_F(MovesTest, SwapWithARisingLowDieLetsItRiseOnTheCellLeft) {
-    placeDie(3, 3, 2);
-    Die* q = spawnDieAt(4, 3);
+    placeDie(game, 3, 3, 2);
+    Die* q = spawnDieAt(game, 4, 3);
     q->faces = facesShowing(6); // nothing to match with the landing 3
-    const std::int32_t born = gameNow;
+    const std::int32_t born = game.gameNow;
     runFrameAt(born + 700);
     ASSERT_TRUE(q->isDieLow());
     const Fixed16 progress = q->progress;
-    playerCell.set(3, 3);
+    game.playerCell.set(3, 3);
 
-    movePlayer(DirRight);
+    movePlayer(game, DirRight);
 
-    ASSERT_EQ(dieAt(3, 3), q);
+    ASSERT_EQ(dieAt(game, 3, 3), q);
     EXPECT_EQ(q->state, Rising);
     EXPECT_EQ(q->progress, progress);
     EXPECT_EQ(q->stateStart, born);
     runFrameAt(born + 3000);
-    ASSERT_EQ(diceCount, 2);
-    ASSERT_NE(dieAt(3, 3), nullptr);
-    EXPECT_EQ(dieAt(3, 3)->state, Resting) << "it finished its rise where it was sent";
-    EXPECT_EQ(dieAt(3, 3)->faces[0], 6);
-    EXPECT_EQ(playerCell, (Point{4, 3}));
+    ASSERT_EQ(game.diceCount, 2);
+    ASSERT_NE(dieAt(game, 3, 3), nullptr);
+    EXPECT_EQ(dieAt(game, 3, 3)->state, Resting) << "it finished its rise where it was sent";
+    EXPECT_EQ(dieAt(game, 3, 3)->faces[0], 6);
+    EXPECT_EQ(game.playerCell, (Point{4, 3}));
 }
 
 } // namespace

@@ -8,12 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "dice/board.h"
-#include "dice/clock.h"
 #include "dice/game_step.h"
 #include "dice/moves.h"
 #include "tests/support/board_checks.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 
 namespace {
 
@@ -27,44 +26,45 @@ std::int32_t cellsApart(Point a, Point b) {
 }
 
 // A game part-way through: up to 45 dice at random stages of rising, resting
-// and sinking, the player on a random cell.
-void dealRandomBoard() {
-    resetGame();
-    gameStart = 1000 + randomBelow(100000);
-    gameNow = gameStart + randomBelow(GAME_LENGTH_MS);
+// and sinking, the player on a random cell; the clock at its gameNow.
+Game dealRandomBoard(FakeClock& clock) {
+    Game game = freshGameAt(0);
+    game.gameStart = 1000 + randomBelow(100000);
+    game.gameNow = game.gameStart + randomBelow(GAME_LENGTH_MS);
     const std::int32_t count = randomBelow(MAX_LIVE_DICE + 1);
     for (std::int32_t i = 0; i < count; ++i) {
-        Die* d = spawnRandomDie();
+        Die* d = spawnRandomDie(game);
         switch (randomBelow(3)) {
         case 0:
             d->state = Resting;
             break;
         case 1:
-            d->stateStart = gameNow - randomBelow(RISE_TIME_MS);
+            d->stateStart = game.gameNow - randomBelow(RISE_TIME_MS);
             break;
         default:
             d->state = Sinking;
-            d->stateStart = gameNow - randomBelow(SINK_TIME_MS);
+            d->stateStart = game.gameNow - randomBelow(SINK_TIME_MS);
             d->chain = randomBelow(4);
             break;
         }
-        d->advanceDie();
+        d->advanceDie(game.gameNow);
     }
-    playerCell.set(randomBelow(BOARD_SIZE), randomBelow(BOARD_SIZE));
-    fakeClockMs = static_cast<std::uint32_t>(gameNow);
-    lastTick = gameNow;
-    lastDiceCount = diceCount;
-    idleTimer = randomBelow(IDLE_SPAWN_MS);
-    spawnTimer = randomBelow(SPAWN_PERIOD_MS);
+    game.playerCell.set(randomBelow(BOARD_SIZE), randomBelow(BOARD_SIZE));
+    clock.ms = static_cast<std::uint32_t>(game.gameNow);
+    game.lastTick = game.gameNow;
+    game.lastDiceCount = game.diceCount;
+    game.idleTimer = randomBelow(IDLE_SPAWN_MS);
+    game.spawnTimer = randomBelow(SPAWN_PERIOD_MS);
+    return game;
 }
 
 // A frame of the real game step, the clock moved on by a random amount: the
 // dice catch up with it (and stop once the time is up), finished dice retire,
 // and the spawn timers run.
-void runRandomFrame() {
-    fakeClockMs +=
+void runRandomFrame(Game& game, FakeClock& clock) {
+    clock.ms +=
         static_cast<std::uint32_t>(randomBelow(8) == 0 ? randomBelow(9000) : randomBelow(700));
-    stepGame();
+    stepGame(game, clock);
 }
 
 Direction randomMove() {
@@ -76,10 +76,10 @@ Direction randomMove() {
 
 class RulesPropertyTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        resetGame();
-        std::srand(20250611);
-    }
+    void SetUp() override { std::srand(20250611); }
+
+    Game game;
+    FakeClock clock;
 };
 
 TEST_F(RulesPropertyTest, RandomPlayKeepsTheBoardSoundAndTheScoreGrowing) {
@@ -88,31 +88,31 @@ TEST_F(RulesPropertyTest, RandomPlayKeepsTheBoardSoundAndTheScoreGrowing) {
     std::int32_t diceMoved = 0;
     std::int32_t scored = 0;
     for (int b = 0; b < BOARDS; ++b) {
-        dealRandomBoard();
-        ASSERT_TRUE(boardIsSound()) << "board " << b << " as dealt";
+        game = dealRandomBoard(clock);
+        ASSERT_TRUE(boardIsSound(game)) << "board " << b << " as dealt";
         for (int s = 0; s < STEPS; ++s) {
-            const std::int32_t scoreBefore = score;
+            const std::int32_t scoreBefore = game.score;
             if (randomBelow(3) == 0) {
-                runRandomFrame();
+                runRandomFrame(game, clock);
             } else {
-                const auto gridBefore = grid;
-                const std::int32_t countBefore = diceCount;
-                const Point playerBefore = playerCell;
-                const bool timeUp = isTimeUp();
+                const auto gridBefore = game.grid;
+                const std::int32_t countBefore = game.diceCount;
+                const Point playerBefore = game.playerCell;
+                const bool timeUp = isTimeUp(game);
 
-                movePlayer(randomMove());
+                movePlayer(game, randomMove());
 
-                ASSERT_EQ(diceCount, countBefore) << "a move neither adds nor removes dice";
-                ASSERT_LE(cellsApart(playerCell, playerBefore), 1);
+                ASSERT_EQ(game.diceCount, countBefore) << "a move neither adds nor removes dice";
+                ASSERT_LE(cellsApart(game.playerCell, playerBefore), 1);
                 if (timeUp) {
-                    ASSERT_EQ(grid, gridBefore) << "moved after the time was up";
-                    ASSERT_EQ(playerCell, playerBefore);
+                    ASSERT_EQ(game.grid, gridBefore) << "moved after the time was up";
+                    ASSERT_EQ(game.playerCell, playerBefore);
                 }
-                diceMoved += grid != gridBefore ? 1 : 0;
+                diceMoved += game.grid != gridBefore ? 1 : 0;
             }
-            ASSERT_TRUE(boardIsSound()) << "board " << b << ", step " << s;
-            ASSERT_GE(score, scoreBefore) << "board " << b << ", step " << s;
-            scored += score > scoreBefore ? 1 : 0;
+            ASSERT_TRUE(boardIsSound(game)) << "board " << b << ", step " << s;
+            ASSERT_GE(game.score, scoreBefore) << "board " << b << ", step " << s;
+            scored += game.score > scoreBefore ? 1 : 0;
         }
     }
     // The run must have exercised the rules, not just walked about.

@@ -17,7 +17,7 @@
 #include "render/image_view.h"
 #include "render/sprite_sheet.h"
 #include "tests/support/board_builder.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 #include "tests/support/render_views.h"
 
 namespace {
@@ -27,15 +27,12 @@ const std::vector<std::string> EMPTY_ROWS(7, ".......");
 // The real 340 x 200 screen, the real art and mask, a cleared board.
 class SceneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        views->bind();
-        resetGame();
-    }
+    void SetUp() override { views->bind(); }
     void TearDown() override { resetViews(); }
 
     void drawFresh() {
         screenView.fill(0);
-        drawScene();
+        drawScene(game);
     }
 
     std::uint16_t at(std::int32_t x, std::int32_t y) const { return views->at(x, y); }
@@ -83,6 +80,7 @@ class SceneTest : public ::testing::Test {
     }
 
     std::unique_ptr<GameViews> views = std::make_unique<GameViews>();
+    Game game = freshGameAt(0);
 };
 
 TEST_F(SceneTest, CellToScreenFollowsTheScreenSize) {
@@ -109,8 +107,8 @@ TEST_F(SceneTest, CellToScreenFollowsTheScreenSize) {
 }
 
 TEST_F(SceneTest, AnEmptyBoardShowsFloorTilesAndTheFigureOnTheFloor) {
-    buildBoard(EMPTY_ROWS);
-    playerCell.set(0, 0);
+    game = buildBoard(EMPTY_ROWS);
+    game.playerCell.set(0, 0);
     drawFresh();
     // The middle of every tile is floor colour.
     for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
@@ -186,11 +184,12 @@ TEST_F(SceneTest, ADieIsDrawnAtTheCellItIsGiven) {
 }
 
 TEST_F(SceneTest, DiceOnTheBoardsFrontEdgesShowTheirOuterSides) {
-    buildBoard({".......", ".......", ".....22", ".......", ".......", ".......", "..33..."});
-    playerCell.set(0, 0);
+    game =
+        buildBoard({".......", ".......", ".....22", ".......", ".......", ".......", "..33..."});
+    game.playerCell.set(0, 0);
     drawFresh();
-    const Die* right = dieAt(6, 2);
-    const Die* left = dieAt(2, 6);
+    const Die* right = dieAt(game, 6, 2);
+    const Die* left = dieAt(game, 2, 6);
     ASSERT_NE(right, nullptr);
     ASSERT_NE(left, nullptr);
     const Point r = cellToScreen(6, 2);
@@ -206,13 +205,13 @@ TEST_F(SceneTest, DiceOnTheBoardsFrontEdgesShowTheirOuterSides) {
 TEST_F(SceneTest, OnlySinkingDiceAreTinted) {
     const std::vector<std::string> rows = {"1......", ".a.....", ".......", "...1...",
                                            ".......", ".....5.", "......."};
-    buildBoard(rows);
-    playerCell.set(4, 4);
+    game = buildBoard(rows);
+    game.playerCell.set(4, 4);
     drawFresh();
     const auto resting = views->screen;
     ASSERT_FALSE(tintRed);
 
-    dieAt(3, 3)->state = Sinking;
+    dieAt(game, 3, 3)->state = Sinking;
     drawFresh();
     EXPECT_FALSE(tintRed) << "cleared after the die";
     const Point a = cellToScreen(3, 3);
@@ -234,12 +233,13 @@ TEST_F(SceneTest, OnlySinkingDiceAreTinted) {
 }
 
 TEST_F(SceneTest, ThePreviewShowsTheWholeDieUnderThePlayer) {
-    buildBoard({".......", ".......", ".......", "...11..", "...1...", ".......", "......."});
-    playerCell.set(3, 3);
-    Die* under = dieAt(3, 3);
+    game =
+        buildBoard({".......", ".......", ".......", "...11..", "...1...", ".......", "......."});
+    game.playerCell.set(3, 3);
+    Die* under = dieAt(game, 3, 3);
     drawFresh();
     EXPECT_EQ(under->cell, (Point{3, 3}));
-    EXPECT_EQ(dieAt(3, 3), under);
+    EXPECT_EQ(dieAt(game, 3, 3), under);
     // Anchor (252, 177): top face at columns 233 .. 265 and rows 139 .. 157,
     // both sides below it although the die rests between two resting dice.
     EXPECT_TRUE(showsSprite(topFaceRect(under->faces[0]), 233, 139));
@@ -258,15 +258,16 @@ TEST_F(SceneTest, ThePreviewShowsTheWholeDieUnderThePlayer) {
 // Every kind of die, the player on one and the preview: the listed blits,
 // drawn one by one, are the scene, and listing them draws nothing.
 TEST_F(SceneTest, TheListedBlitsDrawExactlyTheScene) {
-    buildBoard({"1..4...", ".a.....", "..C2...", "...3b..", "....E..", ".....6.", "2.....5"});
-    dieAt(1, 1)->progress = 0x8000;
-    dieAt(4, 4)->progress = 0x4000;
-    playerCell.set(3, 3);
+    game =
+        buildBoard({"1..4...", ".a.....", "..C2...", "...3b..", "....E..", ".....6.", "2.....5"});
+    dieAt(game, 1, 1)->progress = 0x8000;
+    dieAt(game, 4, 4)->progress = 0x4000;
+    game.playerCell.set(3, 3);
     drawFresh();
     const auto scene = views->screen;
 
     views->screen.fill(0x1234);
-    const std::vector<SpriteBlit> blits = sceneBlits();
+    const std::vector<SpriteBlit> blits = sceneBlits(game);
     EXPECT_TRUE(std::all_of(views->screen.begin(), views->screen.end(),
                             [](std::uint16_t p) { return p == 0x1234; }));
     EXPECT_FALSE(tintRed);
@@ -282,8 +283,9 @@ TEST_F(SceneTest, TheListedBlitsDrawExactlyTheScene) {
 }
 
 TEST_F(SceneTest, TheFigureOnADieAtTheBackCornerIsClippedAtTheTop) {
-    buildBoard({"4......", ".......", ".......", ".......", ".......", ".......", "......."});
-    playerCell.set(0, 0);
+    game =
+        buildBoard({"4......", ".......", ".......", ".......", ".......", ".......", "......."});
+    game.playerCell.set(0, 0);
     drawFresh();
     // Anchor (160, 50), lift 19: the sprite's row 0 would be screen row -7.
     std::int32_t figurePixels = 0;
@@ -299,9 +301,10 @@ TEST_F(SceneTest, TheFigureOnADieAtTheBackCornerIsClippedAtTheTop) {
 }
 
 TEST_F(SceneTest, TheFigureRidesUpWithARisingDie) {
-    buildBoard({".......", ".......", ".......", "...c...", ".......", ".......", "......."});
-    playerCell.set(3, 3);
-    dieAt(3, 3)->progress = 0x8000; // half risen: drawn 10 pixels low
+    game =
+        buildBoard({".......", ".......", ".......", "...c...", ".......", ".......", "......."});
+    game.playerCell.set(3, 3);
+    dieAt(game, 3, 3)->progress = 0x8000; // half risen: drawn 10 pixels low
     drawFresh();
     const Point a = cellToScreen(3, 3);
     EXPECT_TRUE(showsSprite(PLAYER_RECT, a.x - 19, a.y + 10 - 19 - 38));
@@ -310,13 +313,14 @@ TEST_F(SceneTest, TheFigureRidesUpWithARisingDie) {
 // Back to front: on one diagonal, (3, 2) comes after (2, 3), and their sides
 // meet in one screen column; the figure comes right after its own cell.
 TEST_F(SceneTest, LaterCellsCoverEarlierOnes) {
-    buildBoard({".......", ".......", ".......", "..C....", ".......", ".......", "......."});
-    playerCell.set(6, 6);
+    game =
+        buildBoard({".......", ".......", ".......", "..C....", ".......", ".......", "......."});
+    game.playerCell.set(6, 6);
     drawFresh();
     // (2, 3)'s tinted right edge, column 167, rows 69 .. 88 ...
     ASSERT_EQ(at(167, 75), 0xF800);
     // ... is the black left edge of (3, 2) once that die is there.
-    placeDie(3, 2, 5);
+    placeDie(game, 3, 2, 5);
     drawFresh();
     for (std::int32_t y = 70; y <= 88; ++y) {
         EXPECT_EQ(at(167, y), 0x0000) << "row " << y;
@@ -324,14 +328,15 @@ TEST_F(SceneTest, LaterCellsCoverEarlierOnes) {
 
     // The figure on the floor of (3, 3) covers the die behind it and is
     // covered by the die in front of it.
-    buildBoard({".......", ".......", "...2...", "...*...", "...6...", ".......", "......."});
+    game =
+        buildBoard({".......", ".......", "...2...", "...*...", "...6...", ".......", "......."});
     drawFresh();
     const Point a = cellToScreen(3, 3);
     auto figureAt = [&](std::int32_t x, std::int32_t y) {
         return pristineAt(PLAYER_RECT.x + x - (a.x - 19), PLAYER_RECT.y + y - (a.y - 38));
     };
     // (a.x, a.y - 33) is on the left side of the die at (3, 2), which lies behind.
-    const SheetRect behind = leftSideRect(dieAt(3, 2)->faces[2]);
+    const SheetRect behind = leftSideRect(dieAt(game, 3, 2)->faces[2]);
     const std::uint16_t behindSide = pristineAt(behind.x + 5, behind.y + 6);
     ASSERT_NE(figureAt(a.x, a.y - 33), SHEET_KEY);
     ASSERT_NE(figureAt(a.x, a.y - 33), behindSide);

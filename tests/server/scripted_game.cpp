@@ -21,46 +21,32 @@
 #include "app/finished_game.h"
 #include "app/frame.h"
 #include "app/frame_step.h"
-#include "app/game_recorder.h"
-#include "app/game_replay.h"
 #include "app/main_loop.h"
-#include "app/replay_record.h"
 #include "app/web_frame.h"
-#include "dice/board.h"
-#include "dice/clock.h"
+#include "dice/game.h"
 #include "dice/wrap_math.h"
+#include "render/frame_pixels.h"
+#include "replay/loop_action.h"
+#include "replay/loop_state.h"
+#include "replay/recorder.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_actions.h"
 
 namespace {
 
 constexpr std::array<LoopAction, 4> MOVES = {LoopAction::MoveUp, LoopAction::MoveDown,
                                              LoopAction::MoveLeft, LoopAction::MoveRight};
 
-std::int32_t clockMs = 0;
-std::vector<LoopAction> pending; // the drain of the pass about to run
-
-bool scriptedAction(LoopAction& action) {
-    if (pending.empty()) {
-        return false;
-    }
-    action = pending.front();
-    pending.erase(pending.begin());
-    return true;
-}
-
-// The game's step and caption only; the last frame is drawn once, for its hash.
+// The game's step only; the last frame is drawn once, for its hash.
 FramePixels noPixels() {
     return {};
 }
 
 void presentNothing() {}
 
-const FrameTarget NO_DRAWING{noPixels, presentNothing};
+const FrameTarget NO_DRAWING{noPixels, presentNothing, nullptr};
 
 } // namespace
-
-std::int32_t clockNowMs() {
-    return throughReplay(clockMs);
-}
 
 int main(int argc, char* argv[]) {
     if (argc != 5 && argc != 6) {
@@ -76,8 +62,12 @@ int main(int argc, char* argv[]) {
         std::puts("scripted_game: HZ must be above 0 and PRESSES at least 0");
         return 2;
     }
-    gameRecorder.reserve();
+    FakeClock clock;
+    ScriptedActions player; // the drain of the pass about to run
+    Game game;
     LoopState loop;
+    GameRecorder recorder(clock, player, game, loop);
+    recorder.reserve();
     FinishedGameWatch watch;
     std::uint32_t walk = static_cast<std::uint32_t>(seedMs);
     // The visit's first frame reads the clock for lastTick and starts the
@@ -88,19 +78,20 @@ int main(int argc, char* argv[]) {
     std::int32_t pressed = 0;
     const std::vector<std::uint8_t>* record = nullptr;
     while (record == nullptr) {
-        clockMs = wrapAdd(seedMs, static_cast<std::int32_t>(std::floor(pageMs)));
+        clock.ms = static_cast<std::uint32_t>(
+            wrapAdd(seedMs, static_cast<std::int32_t>(std::floor(pageMs))));
         while (pageMs >= nextPressMs) {
             walk = walk * 1103515245u + 12345u;
-            pending.push_back(MOVES[(walk >> 16) % MOVES.size()]);
+            player.pending.push_back(MOVES[(walk >> 16) % MOVES.size()]);
             nextPressMs += 1000.0 / presses;
             ++pressed;
         }
-        recordedLoopPass(loop, NO_DRAWING, scriptedAction);
+        runLoopPass(game, loop, NO_DRAWING, recorder, recorder);
         ++passes;
-        if (watch.justFinished()) {
-            drawFrameInto(webScreenPixels());
+        if (watch.justFinished(game)) {
+            drawFrameInto(webScreenPixels(), game);
             record =
-                &gameRecorder.finish(wrapAdd(score, claimExtra), frameHashOf(webScreenPixels()));
+                &recorder.finish(wrapAdd(game.score, claimExtra), frameHashOf(webScreenPixels()));
         }
         pageMs += 1000.0 / hz;
     }
@@ -111,7 +102,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::fclose(out);
-    std::printf("score %d passes %d presses %d\n", static_cast<int>(score),
+    std::printf("score %d passes %d presses %d\n", static_cast<int>(game.score),
                 static_cast<int>(passes), static_cast<int>(pressed));
     return 0;
 }

@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 # The game's folders include only downward: dice/ none of ours but its own,
-# render/ dice/, app/ render/ and dice/, the developer tools render/ and
-# dice/; only app/ includes SDL's or Emscripten's headers. Every include that
+# render/ and replay/ dice/, app/ render/, replay/ and dice/, the developer
+# tools render/ and dice/; only app/ includes SDL's or Emscripten's headers. Every include that
 # breaks this is printed, and then the test fails.
 # Usage: layers.sh SOURCE_DIR
 set -u
@@ -13,12 +13,13 @@ allowed() {
     case $1 in
     dice) echo "dice" ;;
     render) echo "render dice" ;;
-    app) echo "app render dice" ;;
+    replay) echo "replay dice" ;;
+    app) echo "app render replay dice" ;;
     tools) echo "tools render dice" ;;
     esac
 }
 status=0
-for folder in dice render app tools; do
+for folder in dice render replay app tools; do
     for file in "$folder"/*.cpp "$folder"/*.h; do
         while IFS= read -r line; do
             include=${line#*:}

@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/game_state.h"
+#include "dice/game.h"
 
 // The board's invariants (board_invariants.h) as a GoogleTest assertion that
 // names the first one broken.
-::testing::AssertionResult boardIsSound();
+::testing::AssertionResult boardIsSound(const Game& game);
 
-// Two snapshots of the game are equal; on failure, the lines of their dumps
-// that differ.
-::testing::AssertionResult sameGame(const GameSnapshot& expected, const GameSnapshot& actual);
+// Two games are equal; on failure, the lines of their dumps that differ.
+::testing::AssertionResult sameGame(const Game& expected, const Game& actual);

@@ -31,14 +31,15 @@ std::string cellText(std::int32_t x, std::int32_t y) {
 
 } // namespace
 
-std::string boardFault() {
+std::string boardFault(const Game& game) {
+    const std::int32_t diceCount = game.diceCount;
     if (diceCount < 0 || diceCount > MAX_LIVE_DICE) {
         return "diceCount " + std::to_string(diceCount);
     }
     for (std::int32_t i = 0; i < diceCount; ++i) {
-        const Die& d = dicePool[static_cast<std::size_t>(i)];
+        const Die& d = game.dicePool[static_cast<std::size_t>(i)];
         const std::string slot = "slot " + std::to_string(i);
-        if (!isInBoard(d.cell.x, d.cell.y) || dieAt(d.cell.x, d.cell.y) != &d) {
+        if (!isInBoard(d.cell.x, d.cell.y) || dieAt(game, d.cell.x, d.cell.y) != &d) {
             return slot + " at " + cellText(d.cell.x, d.cell.y) + " is not on its cell";
         }
         if (d.state != Resting && d.state != Rising && d.state != Sinking) {
@@ -51,12 +52,12 @@ std::string boardFault() {
     std::int32_t onGrid = 0;
     for (std::int32_t x = 0; x < BOARD_SIZE; ++x) {
         for (std::int32_t y = 0; y < BOARD_SIZE; ++y) {
-            const Die* d = dieAt(x, y);
+            const Die* d = dieAt(game, x, y);
             if (d == nullptr) {
                 continue;
             }
             ++onGrid;
-            const auto slot = d - dicePool.data();
+            const std::int32_t slot = game.slotOf(d);
             if (slot < 0 || slot >= diceCount || d->cell != Point{x, y}) {
                 return "cell " + cellText(x, y) + " points at slot " + std::to_string(slot);
             }
@@ -65,8 +66,9 @@ std::string boardFault() {
     if (onGrid != diceCount) {
         return std::to_string(onGrid) + " dice on the grid, " + std::to_string(diceCount) + " live";
     }
-    if (!isInBoard(playerCell.x, playerCell.y)) {
-        return "player at " + cellText(playerCell.x, playerCell.y);
+    const Point player = game.playerCell;
+    if (!isInBoard(player.x, player.y)) {
+        return "player at " + cellText(player.x, player.y);
     }
     return "";
 }

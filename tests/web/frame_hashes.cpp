@@ -15,13 +15,12 @@
 #include <SDL.h>
 
 #include "app/caption.h"
-#include "app/frame.h"
+#include "app/event_table.h"
 #include "app/frame_step.h"
 #include "app/main_loop.h"
 #include "app/owned_text.h"
 #include "app/web_frame.h"
-#include "dice/board.h"
-#include "dice/clock.h"
+#include "dice/game.h"
 #include "render/image_view.h"
 #include "render/rgba_expand.h"
 #include "render/window_size.h"
@@ -58,59 +57,68 @@ std::uint64_t screenHash() {
     return hashOf(copy);
 }
 
-void key(LoopState& loop, decltype(SDL_Event::type) type, SDLKey sym) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.keysym.sym = sym;
-    handleEvent(event, loop);
-}
+// The program the tool plays: its game, loop and clock.
+struct Program {
+    Game game;
+    LoopState loop;
+    FakeClock clock{5000};
+
+    void key(decltype(SDL_Event::type) type, SDLKey sym) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.type = type;
+        event.key.keysym.sym = sym;
+        perform(actionOf(event), game, loop, clock);
+    }
+};
 
 // The keys of frame `i`: arrows from a fixed sequence of its own, and the
 // probe, a new game by each key and the quit at fixed frames.
-void playKeys(LoopState& loop, std::int32_t i, std::uint32_t& walk) {
+void playKeys(Program& program, std::int32_t i, std::uint32_t& walk) {
     constexpr std::array<SDLKey, 4> ARROWS = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
     if (i % 3 == 0) {
         walk = walk * 1103515245u + 12345u;
-        key(loop, SDL_KEYDOWN, ARROWS[(walk >> 16) % 4]);
+        program.key(SDL_KEYDOWN, ARROWS[(walk >> 16) % 4]);
     }
     if (i == 100) {
-        key(loop, SDL_KEYDOWN, SDLK_f);
+        program.key(SDL_KEYDOWN, SDLK_f);
     } else if (i == 400) {
-        key(loop, SDL_KEYUP, SDLK_f);
+        program.key(SDL_KEYUP, SDLK_f);
     } else if (i == 5000) {
-        key(loop, SDL_KEYDOWN, SDLK_n);
+        program.key(SDL_KEYDOWN, SDLK_n);
     } else if (i == 6500) {
-        key(loop, SDL_KEYUP, SDLK_r);
+        program.key(SDL_KEYUP, SDLK_r);
     } else if (i == FRAMES - 1) {
-        key(loop, SDL_KEYUP, SDLK_ESCAPE);
+        program.key(SDL_KEYUP, SDLK_ESCAPE);
     }
 }
 
 } // namespace
 
 int main() {
-    fakeClockMs = 5000;
-    LoopState loop;
-    loop.loopStart = clockNowMs();
+    Program program;
+    Game& game = program.game;
+    LoopState& loop = program.loop;
+    loop.loopStart = program.clock.nowMs();
     std::uint32_t walk = 1;
     for (std::int32_t i = 0; i < FRAMES; ++i) {
-        playKeys(loop, i, walk);
-        stepWithSetUp();
-        drawFrameInto(webScreenPixels());
+        playKeys(program, i, walk);
+        stepWithSetUp(game, loop, program.clock);
+        drawFrameInto(webScreenPixels(), game);
         expandToRgba(screenView, canvas.data(), WINDOW_WIDTH);
         ++loop.frameCount;
         if (i % REPORT_EVERY == 0 || loop.quitRequested) {
             OwnedText caption;
-            buildCaption(caption);
+            buildCaption(caption, game);
             std::printf("frame %d dice %d score %d \"%s\" screen %016llx canvas %016llx\n",
-                        static_cast<int>(i), static_cast<int>(diceCount), static_cast<int>(score),
-                        caption.chars(), static_cast<unsigned long long>(screenHash()),
+                        static_cast<int>(i), static_cast<int>(game.diceCount),
+                        static_cast<int>(game.score), caption.chars(),
+                        static_cast<unsigned long long>(screenHash()),
                         static_cast<unsigned long long>(hashOf(canvas)));
             std::fflush(stdout);
         }
-        fakeClockMs += FRAME_MS[static_cast<std::size_t>(i) % FRAME_MS.size()];
+        program.clock.ms += FRAME_MS[static_cast<std::size_t>(i) % FRAME_MS.size()];
     }
-    reportLoopRate(loop);
+    reportLoopRate(loop, program.clock);
     return 0;
 }

@@ -18,9 +18,10 @@
 
 #include <SDL.h>
 
+#include "app/event_table.h"
 #include "app/main_loop.h"
 #include "app/output.h"
-#include "dice/clock.h"
+#include "dice/game.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
@@ -59,12 +60,13 @@ void compare(const char* kind, int index, Value value, const std::string& writte
     }
 }
 
-void key(LoopState& loop, decltype(SDL_Event::type) type) {
+void key(LoopState& loop, Clock& clock, decltype(SDL_Event::type) type) {
     SDL_Event event{};
     event.type = type;
     event.key.type = type;
     event.key.keysym.sym = SDLK_f;
-    handleEvent(event, loop);
+    Game game;
+    perform(actionOf(event), game, loop, clock);
 }
 
 // One F press at startMs and its release at endMs, `frames` frames later,
@@ -74,13 +76,13 @@ void writeRates(std::uint32_t startMs, std::uint32_t endMs, std::int32_t frames)
                 static_cast<unsigned>(endMs), static_cast<int>(frames));
     std::fflush(stdout);
     LoopState loop;
-    fakeClockMs = startMs;
-    loop.loopStart = clockNowMs();
-    key(loop, SDL_KEYDOWN);
-    fakeClockMs = endMs;
+    FakeClock clock{startMs};
+    loop.loopStart = clock.nowMs();
+    key(loop, clock, SDL_KEYDOWN);
+    clock.ms = endMs;
     loop.frameCount = frames;
-    key(loop, SDL_KEYUP);
-    reportLoopRate(loop);
+    key(loop, clock, SDL_KEYUP);
+    reportLoopRate(loop, clock);
 }
 
 } // namespace

@@ -215,7 +215,7 @@ def damaged_links_start_a_normal_game(url, browser):
     flipped = bytearray(record)
     flipped[len(record) // 2] ^= 0x10  # the checksum fails
     future = bytearray(record)
-    future[0] = 2
+    future[0] = 3  # a version after this build's
     garbled = text[:20] + ("A" if text[20] != "A" else "B") + text[21:]
     cases = [
         ("garbage", "hello, world!"),

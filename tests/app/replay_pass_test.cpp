@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/game_replay.h"
+#include "app/replay_pass.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,18 +15,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/event_table.h"
 #include "app/finished_game.h"
 #include "app/frame.h"
-#include "app/game_recorder.h"
 #include "app/main_loop.h"
-#include "app/replay_record.h"
 #include "app/video.h"
-#include "dice/board.h"
-#include "dice/game_step.h"
+#include "dice/game.h"
+#include "render/frame_pixels.h"
 #include "render/window_size.h"
+#include "replay/player.h"
+#include "replay/record.h"
+#include "replay/recorder.h"
 #include "tests/support/event_feed.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/game_state.h"
+#include "tests/support/game_dump.h"
 
 namespace {
 
@@ -38,7 +42,7 @@ FramePixels lockScreen() {
 
 void presentNothing() {}
 
-const FrameTarget TEST_FRAME{lockScreen, presentNothing};
+const FrameTarget TEST_FRAME{lockScreen, presentNothing, showWindowCaption};
 
 // Frame lengths in ms, taken in turn: display rates, a frame in the same
 // millisecond, stalls.
@@ -49,24 +53,44 @@ struct FinishedRecord {
     std::size_t lastPass = 0; // the session's pass on which the game ended
 };
 
-// What the game holds after a pass, besides its frame: the rules' state
-// (the fake clock left out: a replay does not move it), the probe and the
-// loop's count.
+// What the program holds after a pass, besides its frame: the game, the
+// probe and the loop's count.
 struct PassState {
-    GameSnapshot game;
+    Game game;
     std::int32_t fpsProbeStart = 0;
     std::int32_t fpsProbeFrames = 0;
     std::int32_t frameCount = 0;
 
-    static PassState after(const LoopState& loop) {
-        PassState s{GameSnapshot::capture(), ::fpsProbeStart, ::fpsProbeFrames, loop.frameCount};
-        s.game.clockMs = 0;
-        return s;
+    static PassState after(const Game& game, const LoopState& loop) {
+        return {game, loop.fpsProbeStart, loop.fpsProbeFrames, loop.frameCount};
     }
     bool operator==(const PassState& o) const {
         return game == o.game && fpsProbeStart == o.fpsProbeStart &&
                fpsProbeFrames == o.fpsProbeFrames && frameCount == o.frameCount;
     }
+};
+
+ReplayRecord decoded(const Bytes& bytes) {
+    ReplayRecord record;
+    EXPECT_EQ(decodeRecord(bytes.data(), bytes.size(), record), RecordFault::None);
+    return record;
+}
+
+// 64-bit FNV-1a over every pass's frame hash (little-endian) and caption
+// (with its terminator): one number for a replay's every frame.
+struct FramesDigest {
+    std::uint64_t value = 0xCBF29CE484222325ULL;
+
+    void add(std::uint64_t frameHash, const std::string& caption) {
+        for (int i = 0; i < 8; ++i) {
+            addByte(static_cast<std::uint8_t>(frameHash >> (8 * i)));
+        }
+        for (const char c : caption) {
+            addByte(static_cast<std::uint8_t>(c));
+        }
+        addByte(0);
+    }
+    void addByte(std::uint8_t b) { value = (value ^ b) * 0x100000001B3ULL; }
 };
 
 // A visit as the web edition runs it, from the program's start: every pass
@@ -77,10 +101,8 @@ struct PassState {
 // a drain that also moves the old game's figure before it and the new one's
 // after, and presses F again (ignored: the probe runs). The third game takes
 // over the running probe, which reports in it, measures once more, and runs
-// out.
-// The session is played once, for all the tests: only a fresh program has
-// its first frame to come.
-class GameReplayTest : public ::testing::Test {
+// out. The session is played once, for all the tests.
+class ReplayPassTest : public ::testing::Test {
   protected:
     static std::vector<std::uint64_t> hashes; // every pass's frame
     static std::vector<std::string> captions;
@@ -91,9 +113,6 @@ class GameReplayTest : public ::testing::Test {
     static void SetUpTestSuite() {
         resetEventFeed();
         ASSERT_TRUE(initVideo()) << SDL_GetError();
-        ASSERT_FALSE(sheetReady()) << "the session must start as a fresh program";
-        fakeClockMs = 5000;
-        gameRecorder.reserve();
         testing::internal::CaptureStdout();
         playSession();
         std::istringstream output(testing::internal::GetCapturedStdout());
@@ -118,7 +137,12 @@ class GameReplayTest : public ::testing::Test {
 
     static void playSession() {
         constexpr std::array<SDLKey, 4> ARROWS = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+        FakeClock clock{5000};
+        SdlActions keys;
+        Game game;
         LoopState loop;
+        GameRecorder recorder(clock, keys, game, loop);
+        recorder.reserve();
         FinishedGameWatch watch;
         std::uint32_t walk = 1;
         std::size_t secondStart = 0;
@@ -140,7 +164,7 @@ class GameReplayTest : public ::testing::Test {
                 } else if (secondStart != 0 && pass == secondStart + 100) {
                     press(SDLK_f);
                 } else if (thirdStart == 0 && secondStart != 0 && pass >= secondStart + 400 &&
-                           lastDiceCount == START_DICE && idleTimer > 0) {
+                           game.lastDiceCount == START_DICE && game.idleTimer > 0) {
                     // While the idle timer runs at the new game's count: the
                     // third game takes it over.
                     press(SDLK_LEFT);
@@ -160,31 +184,25 @@ class GameReplayTest : public ::testing::Test {
                 walk = walk * 1103515245u + 12345u;
                 press(ARROWS[(walk >> 16) % 4]);
             }
-            recordedLoopPass(loop, TEST_FRAME);
+            runLoopPass(game, loop, TEST_FRAME, recorder, recorder);
             hashes.push_back(frameHashOf(lockScreen()));
             captions.push_back(currentCaption());
-            states.push_back(PassState::after(loop));
-            if (watch.justFinished()) {
-                finished.push_back({gameRecorder.finish(score, hashes.back()), pass});
+            states.push_back(PassState::after(game, loop));
+            if (watch.justFinished(game)) {
+                finished.push_back({recorder.finish(game.score, hashes.back()), pass});
             }
-            fakeClockMs += FRAME_MS[pass % FRAME_MS.size()];
+            clock.ms += FRAME_MS[pass % FRAME_MS.size()];
         }
-    }
-
-    static ReplayRecord decoded(const FinishedRecord& f) {
-        ReplayRecord record;
-        EXPECT_EQ(decodeRecord(f.bytes.data(), f.bytes.size(), record), RecordFault::None);
-        return record;
     }
 };
 
-std::vector<std::uint64_t> GameReplayTest::hashes;
-std::vector<std::string> GameReplayTest::captions;
-std::vector<PassState> GameReplayTest::states;
-std::vector<FinishedRecord> GameReplayTest::finished;
-std::vector<std::string> GameReplayTest::fpsLines;
+std::vector<std::uint64_t> ReplayPassTest::hashes;
+std::vector<std::string> ReplayPassTest::captions;
+std::vector<PassState> ReplayPassTest::states;
+std::vector<FinishedRecord> ReplayPassTest::finished;
+std::vector<std::string> ReplayPassTest::fpsLines;
 
-TEST_F(GameReplayTest, FinishedGamesReplayFrameForFrame) {
+TEST_F(ReplayPassTest, FinishedGamesReplayFrameForFrame) {
     const struct {
         const char* name;
         std::size_t game;
@@ -195,24 +213,24 @@ TEST_F(GameReplayTest, FinishedGamesReplayFrameForFrame) {
         SCOPED_TRACE(c.name);
         const FinishedRecord& f = finished[c.game];
         ASSERT_FALSE(f.bytes.empty()) << "no record";
-        const ReplayRecord record = decoded(f);
-        const std::size_t passes = record.frameMs.size();
+        const ReplayRecord record = decoded(f.bytes);
+        const auto passes = static_cast<std::size_t>(record.passCount());
         ASSERT_GT(passes, 1000u);
         const std::size_t firstPass = f.lastPass + 1 - passes;
 
-        const GameSnapshot before = GameSnapshot::capture();
         const ReplayCheck check = checkReplay(record);
         EXPECT_TRUE(check.whole && check.playsAsRecorded && check.endsTimeUp);
         EXPECT_EQ(check.score, record.score);
-        EXPECT_EQ(GameSnapshot::capture(), before) << "the check leaves the game as it was";
 
+        Game game;
         LoopState loop;
-        startReplay(record, loop);
+        ReplayPlayer player;
+        player.begin(record, game, loop);
         testing::internal::CaptureStdout();
         std::size_t differing = 0;
         for (std::size_t k = 0; k < passes; ++k) {
-            replayedLoopPass(loop, TEST_FRAME);
-            const PassState now = PassState::after(loop);
+            replayedLoopPass(game, loop, TEST_FRAME, player);
+            const PassState now = PassState::after(game, loop);
             const PassState& then = states[firstPass + k];
             if (frameHashOf(lockScreen()) != hashes[firstPass + k] ||
                 currentCaption() != captions[firstPass + k] || !(now == then)) {
@@ -228,8 +246,8 @@ TEST_F(GameReplayTest, FinishedGamesReplayFrameForFrame) {
         }
         const std::string replayed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(differing, 0u);
-        EXPECT_TRUE(replayPlayer.finished() && !replayPlayer.faulty);
-        EXPECT_EQ(score, record.score);
+        EXPECT_TRUE(player.finished() && !player.faulty());
+        EXPECT_EQ(game.score, record.score);
         EXPECT_EQ(frameHashOf(lockScreen()), record.frameHash);
         EXPECT_EQ(currentCaption(), "Game Over - N for New Game");
         std::string expected;
@@ -237,34 +255,37 @@ TEST_F(GameReplayTest, FinishedGamesReplayFrameForFrame) {
             expected += fpsLines[static_cast<std::size_t>(index - '0')] + "\n";
         }
         EXPECT_EQ(replayed, expected) << "the game's probe, and nothing else";
-        replayPlayer.end();
     }
 }
 
 // Records with a valid checksum that this game did not make, each refused by
-// the check, which leaves the game as it found it.
-TEST_F(GameReplayTest, CheckRefusesRecordsTheGameDidNotMake) {
-    const ReplayRecord real = decoded(finished[1]);
-    ASSERT_TRUE(real.actions.size() > 2 && real.actions[0].pass == 0);
-    std::size_t probe = 0;
-    while (probe < real.actions.size() && !real.actions[probe].readsClock) {
-        ++probe;
-    }
-    ASSERT_LT(probe, real.actions.size()) << "the third game's probe reads the clock";
+// the check.
+TEST_F(ReplayPassTest, CheckRefusesRecordsTheGameDidNotMake) {
+    const ReplayRecord real = decoded(finished[1].bytes);
+    ASSERT_GT(real.passCount(), 1000);
 
+    // Everything of the last pass gone.
     ReplayRecord cut = real;
-    cut.frameMs.pop_back();
-    while (cut.actions.back().pass >= static_cast<std::int32_t>(cut.frameMs.size())) {
+    cut.passEnds.pop_back();
+    cut.readings.resize(static_cast<std::size_t>(cut.passEnds.back()));
+    while (cut.actions.back().pass >= cut.passCount()) {
         cut.actions.pop_back();
     }
     ReplayRecord longer = real;
-    longer.frameMs.push_back(real.frameMs.back() + 16);
+    longer.readings.push_back(real.readings.back() + 16);
+    longer.passEnds.push_back(longer.passEnds.back() + 1);
     ReplayRecord boasting = real;
     boasting.score += 1;
-    ReplayRecord movingClock = real;
-    movingClock.actions[0].readsClock = true;
-    ReplayRecord unreadProbe = real;
-    unreadProbe.actions[probe].readsClock = false;
+    // Pass 500 with a reading more, and with one fewer.
+    ReplayRecord extraReading = real;
+    const std::int32_t end = real.passEnds[500];
+    extraReading.readings.insert(extraReading.readings.begin() + end, real.readings[end - 1]);
+    ReplayRecord missingReading = real;
+    missingReading.readings.erase(missingReading.readings.begin() + end - 1);
+    for (std::size_t p = 500; p < real.passEnds.size(); ++p) {
+        ++extraReading.passEnds[p];
+        --missingReading.passEnds[p];
+    }
 
     const struct {
         const char* name;
@@ -275,22 +296,59 @@ TEST_F(GameReplayTest, CheckRefusesRecordsTheGameDidNotMake) {
         {"cut short by a pass", cut, true, false},
         {"a pass after the end", longer, true, false},
         {"another score claimed", boasting, true, true},
-        {"a move that reads the clock", movingClock, false, false},
-        {"a probe without its reading", unreadProbe, false, false},
+        {"a pass with a reading more", extraReading, false, false},
+        {"a pass with a reading fewer", missingReading, false, false},
     };
-    const GameSnapshot before = GameSnapshot::capture();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes bytes;
         ASSERT_TRUE(encodeRecord(c.record, bytes));
-        ReplayRecord back;
-        ASSERT_EQ(decodeRecord(bytes.data(), bytes.size(), back), RecordFault::None);
-        const ReplayCheck check = checkReplay(back);
+        const ReplayCheck check = checkReplay(decoded(bytes));
         EXPECT_FALSE(check.whole);
         EXPECT_EQ(check.playsAsRecorded, c.playsAsRecorded);
         EXPECT_EQ(check.endsTimeUp, c.endsTimeUp);
-        EXPECT_EQ(GameSnapshot::capture(), before);
-        EXPECT_FALSE(replayPlayer.playing());
+    }
+}
+
+// Links made before version 2, by that version's game: each replays frame for
+// frame as it did then. The digest of its frames and captions, and its probe
+// lines, are what that game showed replaying it.
+TEST_F(ReplayPassTest, LinksOfVersionOneReplayAsTheyDid) {
+    const struct {
+        const char* file;
+        std::int32_t passes;
+        std::uint64_t digest;
+        const char* fpsLines;
+    } cases[] = {
+        {"first_game.bin", 714, 0x7210843e82318b8cULL, "FPS = 3.95517\n"},
+        {"restarted_in_mid_game.bin", 713, 0x5d921b49917097fcULL, "FPS = 3.95132\nFPS = 3.94555\n"},
+        {"probe_across_the_restart.bin", 714, 0x850581ecfdbab429ULL, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(PIPSTORM_V1_LINKS_DIR) + "/" + c.file, std::ios::binary);
+        const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(bytes[0], 1);
+        const ReplayRecord record = decoded(bytes);
+        ASSERT_EQ(record.passCount(), c.passes);
+        EXPECT_TRUE(checkReplay(record).whole);
+
+        Game game;
+        LoopState loop;
+        ReplayPlayer player;
+        player.begin(record, game, loop);
+        FramesDigest digest;
+        testing::internal::CaptureStdout();
+        while (!player.finished()) {
+            replayedLoopPass(game, loop, TEST_FRAME, player);
+            digest.add(frameHashOf(lockScreen()), currentCaption());
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.fpsLines);
+        EXPECT_FALSE(player.faulty());
+        EXPECT_EQ(digest.value, c.digest);
+        EXPECT_EQ(frameHashOf(lockScreen()), record.frameHash);
+        EXPECT_EQ(game.score, record.score);
     }
 }
 
