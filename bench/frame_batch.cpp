@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/frame_step.h"
-#include "app/web_frame.h"
+#include "app/web/web_frame.h"
 #include "bench/busy_board.h"
 #include "dice/game.h"
 #include "render/image_view.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/desktop_frame.h"
+#include "app/desktop/desktop_frame.h"
 #include "app/frame_step.h"
 #include "app/video.h"
 #include "bench/busy_board.h"

@@ -24,7 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/frame_step.h"
-#include "app/web_frame.h"
+#include "app/web/web_frame.h"
 #include "bench/frame_setup.h"
 #include "bench/scene_plan.h"
 #include "bench/sdl_scene.h"

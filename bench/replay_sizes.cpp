@@ -19,7 +19,7 @@
 
 #include <SDL.h>
 
-#include "app/finished_game.h"
+#include "app/web/finished_game.h"
 #include "app/frame.h"
 #include "app/main_loop.h"
 #include "app/video.h"

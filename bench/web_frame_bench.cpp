@@ -15,7 +15,7 @@
 
 #include "app/frame_step.h"
 #include "app/video.h"
-#include "app/web_frame.h"
+#include "app/web/web_frame.h"
 #include "bench/busy_board.h"
 #include "dice/game.h"
 

@@ -8,7 +8,7 @@ import {joinChunks} from './common.js';
 
 export const LINK_PREFIX = '#replay=';
 // The longest record text a link may carry, and the largest record it may inflate to (the
-// game's own limit, MAX_RECORD_BYTES in app/replay_record.h).
+// game's own limit, MAX_RECORD_BYTES in replay/record.h).
 export const MAX_LINK_TEXT = 65536;
 export const MAX_RECORD_BYTES = 1 << 20;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_verdict.h"
+#include "app/web/replay_verdict.h"
 #include "dice/wrap_math.h"
 #include "replay/loop_action.h"
 #include "replay/record.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/caption.h"
-#include "app/desktop_frame.h"
+#include "app/desktop/desktop_frame.h"
 #include "app/frame_step.h"
 #include "app/owned_text.h"
 #include "app/video.h"

@@ -11,7 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/desktop_loop.h"
+#include "app/desktop/desktop_loop.h"
 #include "app/event_table.h"
 #include "app/video.h"
 #include "dice/board.h"

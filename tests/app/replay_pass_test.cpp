@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/event_table.h"
-#include "app/finished_game.h"
+#include "app/web/finished_game.h"
 #include "app/frame.h"
 #include "app/main_loop.h"
 #include "app/video.h"

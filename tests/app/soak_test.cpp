@@ -13,7 +13,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/desktop_loop.h"
+#include "app/desktop/desktop_loop.h"
 #include "app/video.h"
 #include "dice/board.h"
 #include "dice/wrap_math.h"

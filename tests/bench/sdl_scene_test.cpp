@@ -10,7 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/desktop_frame.h"
+#include "app/desktop/desktop_frame.h"
 #include "app/frame_step.h"
 #include "bench/frame_setup.h"
 #include "bench/scene_plan.h"

@@ -18,11 +18,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/finished_game.h"
 #include "app/frame.h"
 #include "app/frame_step.h"
 #include "app/main_loop.h"
-#include "app/web_frame.h"
+#include "app/web/finished_game.h"
+#include "app/web/web_frame.h"
 #include "dice/game.h"
 #include "dice/wrap_math.h"
 #include "render/frame_pixels.h"

@@ -19,7 +19,7 @@
 #include "app/frame_step.h"
 #include "app/main_loop.h"
 #include "app/owned_text.h"
-#include "app/web_frame.h"
+#include "app/web/web_frame.h"
 #include "dice/game.h"
 #include "render/image_view.h"
 #include "render/rgba_expand.h"

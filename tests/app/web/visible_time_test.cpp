@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/visible_time.h"
+#include "app/web/visible_time.h"
 #include "dice/board.h"
 #include "dice/clock.h"
 #include "dice/game_step.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/sdl_clock.h"
+#include "app/desktop/sdl_clock.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/desktop_frame.h"
+#include "app/desktop/desktop_frame.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/visible_time.h"
+#include "app/web/visible_time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/replay_verdict.h"
+#include "app/web/replay_verdict.h"
 #include "replay/record.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/window_icon.h"
+#include "app/desktop/window_icon.h"
 
 #include <cstddef>
 #include <cstdint>

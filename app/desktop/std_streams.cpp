@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
-#include "app/std_streams.h"
+#include "app/desktop/std_streams.h"
 
 #include <cerrno>
 #include <csignal>

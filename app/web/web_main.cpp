@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 // The web edition's entry. The browser owns the loop: each animation frame
-// runs one pass of the desktop's loop, with the web frame, and records the
-// game for its replay link; or, when the page's address holds a replay link,
-// plays that game back at its recorded pace instead.
+// runs one pass of the loop both front ends share, with the web frame, and
+// records the game for its replay link; or, when the page's address holds a
+// replay link, plays that game back at its recorded pace instead.
 
 #include <algorithm>
 #include <cstddef>
@@ -15,12 +15,12 @@
 #include <SDL.h>
 
 #include "app/event_table.h"
-#include "app/finished_game.h"
 #include "app/main_loop.h"
 #include "app/replay_pass.h"
 #include "app/start_up.h"
-#include "app/web_clock.h"
-#include "app/web_frame.h"
+#include "app/web/finished_game.h"
+#include "app/web/web_clock.h"
+#include "app/web/web_frame.h"
 #include "dice/game.h"
 #include "dice/wrap_math.h"
 #include "render/frame_pixels.h"

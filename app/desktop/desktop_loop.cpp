@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/desktop_loop.h"
+#include "app/desktop/desktop_loop.h"
 
-#include "app/desktop_frame.h"
+#include "app/desktop/desktop_frame.h"
 #include "app/event_table.h"
 #include "app/main_loop.h"
 

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/web_clock.h"
+#include "app/web/web_clock.h"
 
 #include <emscripten.h>
 
 #include <SDL.h>
 
-#include "app/visible_time.h"
+#include "app/web/visible_time.h"
 
 // Calls into the page (web/page_calls.js).
 extern "C" {

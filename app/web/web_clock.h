@@ -8,7 +8,7 @@
 #include "dice/clock.h"
 
 // The web edition's clock counts only the time the page is visible
-// (app/visible_time.h). It starts with the game's loop; before that it reads
+// (app/web/visible_time.h). It starts with the game's loop; before that it reads
 // SDL's ticks.
 struct WebClock final : Clock {
     // Reads SDL's ticks, which it returns as the clock's first value, and

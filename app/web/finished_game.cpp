@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/finished_game.h"
+#include "app/web/finished_game.h"
 
 bool FinishedGameWatch::justFinished(const Game& game) {
     if (!game.gameOver || (told && toldGameStart == game.gameStart)) {

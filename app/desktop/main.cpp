@@ -3,11 +3,11 @@
 
 #include <SDL.h>
 
-#include "app/desktop_loop.h"
-#include "app/sdl_clock.h"
+#include "app/desktop/desktop_loop.h"
+#include "app/desktop/sdl_clock.h"
+#include "app/desktop/std_streams.h"
+#include "app/desktop/window_icon.h"
 #include "app/start_up.h"
-#include "app/std_streams.h"
-#include "app/window_icon.h"
 #include "dice/game.h"
 #include "replay/loop_state.h"
 

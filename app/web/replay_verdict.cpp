@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-#include "app/replay_verdict.h"
+#include "app/web/replay_verdict.h"
 
 #include "app/frame_step.h"
-#include "app/web_frame.h"
+#include "app/web/web_frame.h"
 #include "dice/game.h"
 #include "render/frame_pixels.h"
 #include "replay/loop_state.h"

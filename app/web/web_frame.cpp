@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
-#include "app/web_frame.h"
+#include "app/web/web_frame.h"
 
 #include <array>
 #include <cstddef>
