@@ -49,7 +49,37 @@ self.addEventListener('activate', event => {
     .map(key => caches.delete(key)))));
 });
 
-// The release's own files from its cache; the folder's address is its index.html.
+// A file of this release fetched and kept, once at a time however many ask for it: the page's
+// own request and the refill below share one download.
+const storing = new Map();
+const fetchAndStore = name => {
+  if (!storing.has(name)) {
+    storing.set(name, (async () => {
+      try {
+        const response = await fetchChecked(name);
+        await (await caches.open(CACHE)).put(name, response.clone());
+        return response;
+      } finally {
+        storing.delete(name);
+      }
+    })());
+  }
+  return storing.get(name).then(response => response.clone());
+};
+
+// The release's files that its cache has lost (site data cleared, or the cache evicted), all
+// fetched again and kept, so that the next visit plays offline as the first did.
+const refill = async () => {
+  const cache = await caches.open(CACHE);
+  const kept = new Set((await cache.keys()).map(request => new URL(request.url).href));
+  await Promise.all(Object.keys(FILES)
+    .filter(name => !kept.has(new URL(name, self.location).href))
+    .map(name => fetchAndStore(name).catch(() => {})));
+};
+
+// The release's own files from its cache; the folder's address is its index.html. A file the
+// cache has lost comes from the network, checked and kept again if it is still this release's
+// (else the network's answer as it is: a page of a newer release names its own files).
 self.addEventListener('fetch', event => {
   const url = new URL(event.request.url);
   const scope = new URL(self.registration.scope);
@@ -61,7 +91,12 @@ self.addEventListener('fetch', event => {
   if (!(name in FILES)) {
     return;
   }
-  event.respondWith(caches.open(CACHE)
-    .then(cache => cache.match(name))
-    .then(cached => cached || fetch(event.request)));
+  event.respondWith((async () => {
+    const cached = await caches.open(CACHE).then(cache => cache.match(name));
+    if (cached) {
+      return cached;
+    }
+    event.waitUntil(refill());
+    return fetchAndStore(name).catch(() => fetch(event.request));
+  })());
 });
