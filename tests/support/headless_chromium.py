@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
 """Debian's headless Chromium through its chromedriver, for the web edition's
-test, benchmark and screenshot: offline, with a fresh profile, and a static
-server for a built folder (page_server.py)."""
+test, benchmark and screenshot: offline, with a fresh profile, and make
+play-web's server for a built folder (scripts/page_server.py)."""
 
 import os
 import re
@@ -37,14 +37,18 @@ def start_chromium(profile, *flags, phone=None):
     return webdriver.Chrome(service=service, options=options)
 
 
+PAGE_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                           "page_server.py")
+
+
 def serve(folder, policy=None, compress=False):
-    """page_server.py for `folder` on 127.0.0.1, on a port the system picks:
-    the page as a careful host serves it, under a strict
-    Content-Security-Policy, or under `policy` when that is given; gzipped
-    with `compress`. Returns the process and port."""
+    """scripts/page_server.py for `folder` on 127.0.0.1, on a port the system
+    picks: the page as make play-web serves it, under a strict
+    Content-Security-Policy, or under `policy` when that is given; with
+    `compress`, also what has no gzipped copy gzipped. Returns the process and
+    port."""
     server = subprocess.Popen(
-        [sys.executable, "-u", os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                            "page_server.py"), folder] +
+        [sys.executable, "-u", PAGE_SERVER, folder] +
         (["--policy", policy] if policy is not None else []) + (["--gzip"] if compress else []),
         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     line = server.stdout.readline()
