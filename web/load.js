@@ -1,18 +1,27 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// Loading the game (pipstorm.js and its .wasm), and saying in the board's place how far it has
+// Loading the game (its script and its .wasm), and saying in the board's place how far it has
 // got, or why it cannot run and what to do.
 
 import {announce} from './announce.js';
 import {joinChunks} from './common.js';
+import {refusedAsUntrusted, scriptUrl} from './script_urls.js';
 
-const SCRIPT = 'pipstorm.js';
-const WASM = 'pipstorm.wasm';
+// The game's files as this release names them (their names carry their hashes): the page asks
+// for both at once, and the loader takes the same.
+const nameOf = id => document.getElementById(id)?.getAttribute('href') ?? '';
+const SCRIPT = nameOf('game-script');
+const WASM = nameOf('game-program');
+// The .wasm's size, which the build writes beside its name: a compressed download's length is
+// not that of its bytes.
+const WASM_BYTES = Number(document.getElementById('game-program')?.dataset.bytes) || 0;
 // After an error, a game whose loop has not run again within this time has stopped.
 const STOPPED_MS = 1000;
 
 const status = document.getElementById('status');
+const loading = document.getElementById('loading');
+const late = document.getElementById('late');
 const progress = document.getElementById('progress');
 const failure = document.getElementById('failure');
 
@@ -62,6 +71,7 @@ function fail(text, detail = '', retry = true) {
     failure.append(button);
   }
   status.classList.add('failed');
+  loading.hidden = true; // also where the stylesheet is missing
   failure.hidden = false;
   announce(text);
   settle();
@@ -77,8 +87,9 @@ function failedToLoad(error) {
 
 const RELOAD_ADVICE = ' Reload the page to try again; if it goes on, the site is missing the game\'s files.';
 
-// Why a file did not come, in words: the server's answer, or the connection's failure.
-async function whyMissing(url) {
+// Why a file did not come, in words: the server's answer, or the connection's failure. `kind`
+// is what the browser wanted it as.
+async function whyMissing(url, kind = 'run as a script') {
   try {
     const response = await fetch(url, {method: 'HEAD', cache: 'no-store'});
     if (!response.ok) {
@@ -86,7 +97,7 @@ async function whyMissing(url) {
         RELOAD_ADVICE;
     }
     const type = response.headers.get('Content-Type') || 'no type';
-    return `the site sent ${url} as ${type}, which a browser does not run as a script.` +
+    return `the site sent ${url} as ${type}, which a browser does not ${kind}.` +
       ' The site is set up wrongly.';
   } catch {
     return `the connection broke off while loading ${url}. Check the connection and reload the page.`;
@@ -106,9 +117,10 @@ async function downloadWasm() {
     throw new LoadFailure(`the site answered "${response.status} ${response.statusText}" for ${WASM}.` +
       RELOAD_ADVICE);
   }
-  // A compressed download's length is not that of its bytes.
-  const size = response.headers.get('Content-Encoding') ? 0 :
-    Number(response.headers.get('Content-Length')) || 0;
+  // The length sent where it is that of the bytes (not compressed): a host may have another
+  // copy than the build's.
+  const size = (!response.headers.get('Content-Encoding') &&
+    Number(response.headers.get('Content-Length'))) || WASM_BYTES;
   if (size > 0) {
     progress.max = size;
   }
@@ -199,6 +211,10 @@ function watchErrors() {
 }
 
 function cannotRun() {
+  if (!SCRIPT || !WASM) {
+    return 'The game cannot start: its page does not name the game\'s files. The site\'s copy' +
+      ' of the game is broken.';
+  }
   if (location.protocol === 'file:') {
     return 'The game cannot start from a file opened directly (file://): browsers do not run' +
       ' its program from there. Serve the folder with make play-web, or any web server, and' +
@@ -238,6 +254,7 @@ export function loadingCalls(gameEnded) {
 export function loadGame(ready = Promise.resolve()) {
   pageReady = ready;
   document.documentElement.classList.add('scripted');
+  late.hidden = true;
   const settled = new Promise(resolve => {
     settle = resolve;
   });
@@ -246,13 +263,30 @@ export function loadGame(ready = Promise.resolve()) {
     fail(reason, '', false);
     return settled;
   }
+  // The browser runs this script once the stylesheet before it has come, or failed to.
+  const style = document.querySelector('link[rel=stylesheet]');
+  if (style && !getComputedStyle(document.documentElement).getPropertyValue('--style-loaded')) {
+    whyMissing(style.getAttribute('href'), 'take as a stylesheet').then(why =>
+      fail('The page could not be loaded whole: ' + why));
+    return settled;
+  }
   watchErrors();
 
-  refuseUnloadListeners();
   const script = document.createElement('script');
-  script.src = SCRIPT;
+  try {
+    script.src = scriptUrl(SCRIPT);
+  } catch (error) {
+    if (!refusedAsUntrusted(error)) {
+      throw error;
+    }
+    fail('The game cannot run here: the site\'s Content-Security-Policy requires Trusted' +
+      ' Types and allows no policy named pipstorm, so the page may not load the game\'s' +
+      ' script. The site must add pipstorm to its trusted-types directive.', String(error), false);
+    return settled;
+  }
   script.addEventListener('error', () => whyMissing(SCRIPT).then(why =>
     fail('The game could not be loaded: ' + why)));
+  refuseUnloadListeners();
   document.body.append(script);
   return settled;
 }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// Start-up: the page's controls, then the game itself (pipstorm.js and its .wasm), then what
+// Start-up: the page's controls, then the game itself (its script and its .wasm), then what
 // keeps it for offline play.
 
 import {announce} from './announce.js';
@@ -13,8 +13,8 @@ import {setUpShare} from './share.js';
 
 const canvas = document.getElementById('screen');
 
-// The page's other parts are asked for beside the game's own files, so that the game starts
-// loading without waiting for them; each is set up before the game's first frame.
+// The page's other parts are set up while the game loads, without holding up its start; each
+// is ready before the game's first frame.
 let scoreBoard = null;
 const controls = Promise.all([import('./touch.js'), import('./fullscreen.js'), import('./fit.js'),
   import('./caption.js'), import('./gamepad.js'), import('./score_board.js')])

@@ -23,8 +23,11 @@ eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 [[ "$CXXFLAGS" == *-fstack-protector-strong* && "$LDFLAGS" == *-z,relro* ]] ||
     fail "dpkg-buildflags gave no hardening flags: $CXXFLAGS / $LDFLAGS"
 user_make -C "$copy" web >"$work/web.log" 2>&1 || fail "make web failed with the host's flags"
-for file in index.html pipstorm.js pipstorm.wasm; do
-    [ -s "$copy/build/web/$file" ] || fail "make web wrote no $file"
+# The game's script and program are named by their hashes.
+for file in index.html 'pipstorm.*.js' 'pipstorm.*.wasm'; do
+    # shellcheck disable=SC2206 # the pattern expands to the file's name
+    found=("$copy"/build/web/$file)
+    [ -s "${found[0]}" ] || fail "make web wrote no $file"
 done
 flags=$(grep -hE '^CMAKE_(CXX_FLAGS|EXE_LINKER_FLAGS):' "$copy/build/web-build/CMakeCache.txt")
 [[ "$flags" != *stack-protector* && "$flags" != *relro* && "$flags" != *FORTIFY* ]] ||

@@ -494,8 +494,7 @@ def chromium_on(folder, phone=None):
     """`folder` served on a port of its own, and a Chromium on a fresh profile (a
     900 x 700 window, or the emulated `phone`); yields the driver and the page's
     address, and ends both, whatever happened."""
-    for name in ("index.html", "pipstorm.js", "pipstorm.wasm"):
-        check(os.path.isfile(os.path.join(folder, name)), "no %s in %s: run make web" % (name, folder))
+    check(os.path.isfile(os.path.join(folder, "sw.js")), "no sw.js in %s: run make web" % folder)
     server, port = serve(folder)
     profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
     driver = None

@@ -25,6 +25,7 @@ from selenium.webdriver.common.keys import Keys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from built_files import hashed_names  # noqa: E402
 from page_server import CSP  # noqa: E402
 from page_session import (browser, check, copy_of, run_cases, served,  # noqa: E402
                           severe_console, status_text, wait_for)
@@ -61,12 +62,13 @@ def the_game_plays_with_no_violation():
         driver.get(url)
         wait_for("the game", lambda: GAME_TITLE.match(driver.title) and status_text(driver) == "",
                  timeout=30)
+        wasm = hashed_names(FOLDER)["pipstorm.wasm"]
         sent = driver.execute_async_script(HEADERS_JS, [
-            "index.html", "pipstorm.wasm", "pipstorm.webmanifest", "sw.js"])
+            "index.html", wasm, "pipstorm.webmanifest", "sw.js"])
         types = {name: kind for name, kind, _ in sent}
         check(all(policy == CSP for _, _, policy in sent), "not every file under the policy: %s"
               % sent)
-        check(types["pipstorm.wasm"] == "application/wasm" and
+        check(types[wasm] == "application/wasm" and
               types["pipstorm.webmanifest"] == "application/manifest+json",
               "types served: %s" % types)
         # Play a little through the keys and the page's own controls.

@@ -220,7 +220,7 @@ def check_changes(url, profile):
 
 def main():
     folder = sys.argv[1]
-    check(os.path.isfile(os.path.join(folder, "pipstorm.wasm")), "no pipstorm.wasm in %s: run make web" % folder)
+    check(os.path.isfile(os.path.join(folder, "sw.js")), "no sw.js in %s: run make web" % folder)
     server, port = serve(folder)
     url = "http://127.0.0.1:%d/" % port
     profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")

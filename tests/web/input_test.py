@@ -19,6 +19,7 @@ from selenium.webdriver.support.wait import WebDriverWait
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+from built_files import hashed_names  # noqa: E402
 from headless_chromium import serve, start_chromium, stop  # noqa: E402
 
 # Generous: the machine may be many times slower than an idle one.
@@ -88,9 +89,8 @@ class Game:
 @pytest.fixture(scope="session")
 def web_dir():
     folder = os.environ.get("PIPSTORM_WEB_DIR", os.path.join(ROOT, "build", "web"))
-    for name in ("index.html", "pipstorm.js", "pipstorm.wasm"):
-        if not os.path.isfile(os.path.join(folder, name)):
-            pytest.fail("no %s in %s: run make web" % (name, folder))
+    if not os.path.isfile(os.path.join(folder, "sw.js")):
+        pytest.fail("no sw.js in %s: run make web" % folder)
     return folder
 
 
@@ -259,12 +259,14 @@ def without_dropping(tmp_path, web_dir):
     """A copy of the built folder whose game leaves SDL's queue as it is."""
     folder = str(tmp_path / "web")
     shutil.copytree(web_dir, folder)
-    path = os.path.join(folder, "pipstorm.js")
+    path = os.path.join(folder, hashed_names(folder)["pipstorm.js"])
     with open(path, encoding="utf-8") as f:
         glue = f.read()
-    assert glue.count(";boundSdlQueue()}") == 1, "no call of boundSdlQueue in pipstorm.js"
+    # The call ends a function's body, after a statement or in a sequence.
+    call = re.compile(r"[;,]boundSdlQueue\(\)\}")
+    assert len(call.findall(glue)) == 1, "no call of boundSdlQueue in the game's script"
     with open(path, "w", encoding="utf-8") as f:
-        f.write(glue.replace(";boundSdlQueue()}", "}"))
+        f.write(call.sub("}", glue))
     return folder
 
 

@@ -4,9 +4,10 @@
 """The board's place while the game loads and when it cannot run, as a player
 meets it in headless Chromium: the download's progress, then the game; and for
 each way it can fail (no WebAssembly, a file missing, truncated or of the
-wrong kind, a module of the page missing, the page opened from file://, the
-game stopping at run time) a plain message there within 10 s, never a bare
-"Aborted(...)".
+wrong kind, the page's script or stylesheet missing, the page opened from
+file://, the game stopping at run time) a plain message there within 10 s
+that names what did not come, never a bare "Aborted(...)", and the file://
+hint only for file://.
 
 Usage: loading_test.py WEB_DIR
 """
@@ -17,6 +18,7 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from built_files import hashed_names  # noqa: E402
 from page_session import (browser, check, copy_of, run_cases, served,  # noqa: E402
                           status_text, wait_for)
 
@@ -37,6 +39,7 @@ document.addEventListener('DOMContentLoaded', () => {
 """
 
 FOLDER = None
+NAMES = None  # the built files' names, which carry their hashes
 
 
 def playing(driver):
@@ -51,6 +54,7 @@ def expect_failure(driver, *words, retry=True):
     for word in words:
         check(word in text, "the message lacks %r: %r" % (word, text))
     check(not text.startswith("Aborted("), "a bare abort message: " + text)
+    check("file://" not in text, "a served page blamed on file://: " + text)
     has_button = driver.execute_script("return !!document.querySelector('#failure button')")
     check(has_button == retry, "Reload button %s: %r" % ("missing" if retry else "offered", text))
     check(not GAME_TITLE.match(driver.title) or "stopped" in text,
@@ -59,7 +63,7 @@ def expect_failure(driver, *words, retry=True):
 
 
 def loading_shows_progress_then_the_game():
-    size = os.path.getsize(os.path.join(FOLDER, "pipstorm.wasm"))
+    size = os.path.getsize(os.path.join(FOLDER, NAMES["pipstorm.wasm"]))
     with served(FOLDER) as (url, _), browser() as driver:
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROGRESS_JS})
         driver.execute_cdp_cmd("Network.enable", {})
@@ -117,6 +121,20 @@ def half(data):
     return data[:len(data) // 2]
 
 
+def the_pages_script_missing():
+    """Without the page's script nothing of ours runs: the markup alone names it."""
+    work, folder = copy_of(FOLDER)
+    try:
+        os.remove(os.path.join(folder, NAMES["page.js"]))
+        with served(folder) as (url, _), browser() as driver:
+            driver.get(url)
+            text = wait_for("the message for a missing script", lambda: NAMES["page.js"] in
+                            status_text(driver) and status_text(driver), timeout=FAILURE_WITHIN_S)
+            check("reload the page" in text and "file://" not in text, "the message: %r" % text)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def opened_from_a_file():
     with browser() as driver:
         driver.get("file://" + os.path.abspath(os.path.join(FOLDER, "index.html")))
@@ -149,23 +167,24 @@ def a_page_error_leaves_the_game_playing():
 
 
 def main():
-    global FOLDER
+    global FOLDER, NAMES
     FOLDER = sys.argv[1]
+    NAMES = hashed_names(FOLDER)
+    wasm, script = NAMES["pipstorm.wasm"], NAMES["pipstorm.js"]
     run_cases([
         ("loading shows its progress, then the game", loading_shows_progress_then_the_game),
         ("no WebAssembly", without_webassembly),
-        ("pipstorm.wasm missing", with_a_changed_file(
-            "pipstorm.wasm", None, "404", "pipstorm.wasm")),
-        ("pipstorm.wasm truncated", with_a_changed_file(
-            "pipstorm.wasm", half, "pipstorm.wasm is damaged or incomplete")),
-        ("pipstorm.wasm a page of HTML", with_a_changed_file(
-            "pipstorm.wasm", html_page, "pipstorm.wasm is not the game's program")),
-        ("pipstorm.js missing", with_a_changed_file("pipstorm.js", None, "404", "pipstorm.js")),
-        ("pipstorm.js truncated", with_a_changed_file(
-            "pipstorm.js", half, "pipstorm.js is damaged or incomplete")),
-        # One of the modules the page asks for while the game loads.
-        ("touch.js missing", with_a_changed_file("touch.js", None, "could not be loaded",
-                                                 "touch.js")),
+        ("the game's program missing", with_a_changed_file(wasm, None, "404", wasm)),
+        ("the game's program truncated", with_a_changed_file(
+            wasm, half, wasm + " is damaged or incomplete")),
+        ("the game's program a page of HTML", with_a_changed_file(
+            wasm, html_page, wasm + " is not the game's program")),
+        ("the game's script missing", with_a_changed_file(script, None, "404", script)),
+        ("the game's script truncated", with_a_changed_file(
+            script, half, script + " is damaged or incomplete")),
+        ("the page's script missing", the_pages_script_missing),
+        ("the stylesheet missing", with_a_changed_file(
+            NAMES["style.css"], None, "could not be loaded", "404", NAMES["style.css"])),
         ("opened from file://", opened_from_a_file),
         ("an abort at run time", stopped_at_run_time("abort('a test of the abort')",
                                                      "Aborted(a test of the abort)")),

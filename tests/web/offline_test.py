@@ -17,6 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from built_files import hashed_names  # noqa: E402
 from headless_chromium import stop  # noqa: E402
 from page_session import (browser, check, copy_of, run_cases, run_main, served,  # noqa: E402
                           severe_console, status_text, wait_for)
@@ -53,7 +54,7 @@ def plays(driver):
 
 def release_of(folder):
     with open(os.path.join(folder, "sw.js")) as f:
-        return re.search(r"const RELEASE ?= ?'([0-9a-f]+)';", f.read()).group(1)
+        return re.search(r"RELEASE ?= ?'([0-9a-f]+)'", f.read()).group(1)
 
 
 def precached_names(folder):
@@ -143,13 +144,15 @@ def custom_section(name, payload):
 
 
 def build_release_2(folder):
-    """Changes one page file, the stylesheet, the script and the .wasm, and writes the
-    service worker again as the build does."""
+    """Changes the page, its stylesheet, the game's script and its .wasm, and makes the
+    folder's release again as the build does: the changed files under new names, which
+    index.html and the service worker give."""
+    names = hashed_names(folder)
     edits = {
         "index.html": lambda t: t.replace(b"<title>", b'<meta name="release" content="2"><title>'),
-        "style.css": lambda t: t + b"\n:root { --release: 2; }\n",
-        "pipstorm.js": lambda t: t + b"\nwindow.pipstormRelease = 2;\n",
-        "pipstorm.wasm": lambda t: t + custom_section(b"release", b"2"),
+        names["style.css"]: lambda t: t + b"\n:root { --release: 2; }\n",
+        names["pipstorm.js"]: lambda t: t + b"\nwindow.pipstormRelease = 2;\n",
+        names["pipstorm.wasm"]: lambda t: t + custom_section(b"release", b"2"),
     }
     for name, edit in edits.items():
         path = os.path.join(folder, name)
@@ -157,7 +160,9 @@ def build_release_2(folder):
             data = f.read()
         with open(path, "wb") as f:
             f.write(edit(data))
-    subprocess.run(["cmake", "-DWEB_DIR=" + folder, "-DFILES=" + ",".join(precached_names(folder)),
+    unhashed = [n for n in precached_names(folder) if n not in names.values() and n != "index.html"]
+    subprocess.run(["cmake", "-DSTAGE=" + folder, "-DWEB_DIR=" + folder,
+                    "-DHASHED=" + ",".join(names.values()), "-DFILES=" + ",".join(unhashed),
                     "-DWORKER=" + os.path.join(SOURCE, "web", "sw.js"),
                     "-P", os.path.join(SOURCE, "web", "release.cmake")], check=True)
 
@@ -166,20 +171,20 @@ RELEASE_SEEN_JS = """return [
     !!document.querySelector('meta[name=release]'),
     getComputedStyle(document.documentElement).getPropertyValue('--release').trim() === '2',
     window.pipstormRelease === 2,
-    performance.getEntriesByType('resource').filter(e => e.name.endsWith('/pipstorm.wasm'))
-        .map(e => e.decodedBodySize)]"""
+    performance.getEntriesByType('resource')
+        .filter(e => /[/]pipstorm[.]\\w{8}[.]wasm$/.test(e.name)).map(e => e.decodedBodySize)]"""
 
 
 def a_new_release_replaces_every_file_at_once():
     work, folder = copy_of(FOLDER)
     try:
-        wasm_1 = os.path.getsize(os.path.join(folder, "pipstorm.wasm"))
+        wasm_1 = os.path.getsize(os.path.join(folder, hashed_names(folder)["pipstorm.wasm"]))
         with served(folder) as (url, _), browser() as driver:
             driver.get(url)
             plays(driver)
             settled_on(driver, release_of(folder))
             build_release_2(folder)
-            wasm_2 = os.path.getsize(os.path.join(folder, "pipstorm.wasm"))
+            wasm_2 = os.path.getsize(os.path.join(folder, hashed_names(folder)["pipstorm.wasm"]))
 
             # The first load after the change is the old release, whole.
             driver.refresh()

@@ -8,7 +8,7 @@ set -u
 shopt -s nullglob
 limit=$((60 * 1024))
 files=("$1"/*.html "$1"/*.css "$1"/*.js "$1"/*.wasm)
-[ -f "$1/pipstorm.wasm" ] || { echo "FAIL: no $1/pipstorm.wasm: build the web edition first (make web)"; exit 1; }
+[ -f "$1/sw.js" ] || { echo "FAIL: no $1/sw.js: build the web edition first (make web)"; exit 1; }
 total=0
 for file in "${files[@]}"; do
     total=$((total + $(gzip -9c "$file" | wc -c)))

@@ -455,9 +455,7 @@ def run_group(groups):
     the folder named before it, served for them; a failure exits 1."""
     folder, group = sys.argv[1], sys.argv[2]
     try:
-        for name in ("index.html", "pipstorm.js", "pipstorm.wasm"):
-            check(os.path.isfile(os.path.join(folder, name)),
-                  "no %s in %s: run make web" % (name, folder))
+        check(os.path.isfile(os.path.join(folder, "sw.js")), "no sw.js in %s: run make web" % folder)
         server, port = serve(folder)
         try:
             for run in groups[group]:
