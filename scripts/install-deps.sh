@@ -14,8 +14,8 @@ packages_for() {
     case "$1" in
     build) echo "cmake make g++ pkg-config libsdl1.2-compat-dev zlib1g-dev" ;;
     # The page's icons come from the icon tool, built for the host; terser
-    # shortens the glue's names.
-    web) echo "cmake make emscripten terser python3 g++ zlib1g-dev" ;;
+    # makes the glue smaller, esbuild bundles the page's modules.
+    web) echo "cmake make emscripten terser esbuild python3 g++ zlib1g-dev" ;;
     fuzz) echo "cmake make clang libclang-rt-14-dev" ;;
     # The leaderboard's server runs on node with packages from npm, on a
     # PostgreSQL cluster of its own (Debian's initdb and pg_ctl).
@@ -28,7 +28,7 @@ packages_for() {
     test) echo "$(packages_for package) $(packages_for bench) $(packages_for fuzz)" \
         "googletest libgtest-dev libgmock-dev libpng-dev" \
         "xvfb xdotool x11-utils imagemagick valgrind clang-tidy cppcheck clang-format" \
-        "lintian devscripts debhelper reuse appstream appstream-util mandoc npm python3-pytest" ;;
+        "lintian devscripts debhelper reuse appstream appstream-util mandoc npm python3-pytest nginx" ;;
     *)
         echo "install-deps: unknown task '$1' (build, test, bench, package, web, fuzz or leaderboard)" >&2
         exit 2
