@@ -64,14 +64,24 @@ chromium=$(sed -n 's/^chromium //p' "$work/web.out")
 gzipped() { gzip -9c "$1" | wc -c; }
 kib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
 # The game's files are what the first frame waits for; the icons and the
-# manifest come after, the service worker once the game plays.
+# manifest come after, the service worker once the game plays. The build's
+# gzipped copies (name.gz) are what a host sends, not files of their own.
+web_files=()
+for f in "$root"/build/web/*; do
+    case "$f" in *.gz) ;; *) web_files+=("$f") ;; esac
+done
 web_total=0
 game_total=0
-for f in "$root"/build/web/*; do
+for f in "${web_files[@]}"; do
     web_total=$((web_total + $(gzipped "$f")))
     case "$f" in *.html | *.css | *.js | *.wasm) game_total=$((game_total + $(gzipped "$f"))) ;; esac
 done
 frame_of() { awk -v c="$1" '$1 == "first_frame" && $2 == c { print $3 " ms (" $4 " to " $5 ")" }' "$work/page.out"; }
+page_line() { sed -n "s/^$1 //p" "$work/page.out"; }
+limit_ms=$(page_line limit | cut -d' ' -f1)
+limit_bytes=$(page_line limit | cut -d' ' -f2)
+first_frame_ratio=$(page_line ratio)
+requests=$(page_line requests | cut -d' ' -f1)
 score_of() { awk -v c="$1" '$1 == "lighthouse" && $2 == c { print $3 }' "$work/page.out"; }
 metric_of() { awk -v m="$1" '$1 == "metric" && $2 == m { print $3 }' "$work/page.out"; }
 board_rate() { awk -v t="$1" '$1 == "checked" && $3 == t { print $'"$2"' }' "$work/board.out"; }
@@ -83,7 +93,7 @@ scene/floor = $(ratio_of scene/floor)
 fps/bare = $fps_ratio
 web/native = $web_ratio
 web game files = $(kib "$game_total") KiB gzipped
-web first frame (slow 4G applied) = $(awk '$1 == "first_frame" && $2 == "slow-4g" { print $3 }' "$work/page.out") ms
+web first frame on slow 4G = $(awk '$1 == "first_frame" && $2 == "slow-4g" { print $3 }' "$work/page.out") ms, physical limit $limit_ms ms, ratio $first_frame_ratio, $requests requests
 lighthouse = performance $(score_of performance), accessibility $(score_of accessibility), best practices $(score_of best-practices), SEO $(score_of seo)
 leaderboard checks = $(board_rate 1 7) records/s on one worker thread, $(board_rate 2 5) on two
 leaderboard top 50 p99 = $(board_latency top50 p99) ms with $(awk '$1 == "scores" { print $2 }' "$work/board.out") scores"
@@ -159,25 +169,36 @@ compiler_version=$("${compiler:-c++}" --version | head -n 1)
     echo
     echo "### The page"
     echo
-    echo "Size of build/web/, each file compressed with gzip -9:"
+    echo "Size of build/web/, each file compressed with gzip -9 (what a host sends: the build's"
+    echo "gzipped copy beside each text file and the .wasm):"
     echo
     echo "| File | bytes | gzipped bytes |"
     echo "|---|---:|---:|"
-    for f in "$root"/build/web/*; do
+    for f in "${web_files[@]}"; do
         echo "| $(basename "$f") | $(stat -c %s "$f") | $(gzipped "$f") |"
     done
     echo "| the game's files (HTML, CSS, JS, wasm) | | $game_total ($(kib "$game_total") KiB) |"
     echo "| all | | $web_total ($(kib "$web_total") KiB) |"
     echo
     echo "From the start of the navigation to the game's first frame (the page's"
-    echo "\`pipstorm-first-frame\` mark), the folder served gzipped under the strict"
-    echo "Content-Security-Policy, a fresh profile each load; median (fastest to slowest) of 5:"
+    echo "\`pipstorm-first-frame\` mark), the folder served as \`make play-web\` serves it"
+    echo "(\`scripts/page_server.py\`: HTTP/1.1, the build's gzipped copies, the strict"
+    echo "Content-Security-Policy), a fresh profile each load; median (fastest to slowest) of 5:"
     echo
     echo "- on this machine as it is: $(frame_of local)"
-    echo "- with Lighthouse's slow 4G figures applied (150 ms a request, 1.6 Mbit/s down, the"
-    echo "  CPU four times slower): $(frame_of slow-4g)"
+    echo "- on slow 4G, applied by the DevTools protocol (150 ms a request, 1.6 Mbit/s down):"
+    echo "  $(frame_of slow-4g)"
+    echo "- the same with the CPU four times slower, as Lighthouse's slow 4G has it:"
+    echo "  $(frame_of slow-4g-cpu4)"
     echo "- under Lighthouse with DevTools throttling, its own slow 4G for that method (562.5 ms"
     echo "  a request, 1.44 Mbit/s): $(frame_of lighthouse-devtools)"
+    echo
+    echo "On slow 4G the physical limit is two round trips (the page, then all that it names at"
+    echo "once) and the $limit_bytes bytes the first frame needs as sent (the page, its script and"
+    echo "stylesheet, the game's script and program, gzipped) at 1.6 Mbit/s: **$limit_ms ms**. The"
+    echo "first frame's median takes **$first_frame_ratio** times that. It waited for $requests requests:"
+    echo "$(page_line requests | cut -d' ' -f2- | sed 's/ /, /g'). Asked for before it but not waited"
+    echo "for (still on the way when it came): $(page_line also_asked | sed 's/ /, /g')."
     echo
     echo "Lighthouse $(sed -n 's/^lighthouse_version //p' "$work/page.out") (bench/package-lock.json),"
     echo "mobile, simulated slow 4G, Debian's Chromium; the median of 5 runs:"

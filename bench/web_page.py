@@ -2,14 +2,24 @@
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
 """The web page as a visitor's phone meets it, for make bench: the built
-folder served gzipped under the strict Content-Security-Policy, each load in
-a fresh Chromium profile (no cache, no service worker).
+folder served as make play-web serves it (scripts/page_server.py: the
+build's gzipped copies, HTTP/1.1, the strict Content-Security-Policy), each
+load in a fresh Chromium profile (no cache, no service worker).
 
 First the time from the start of the navigation to the game's first frame
 (the page's "pipstorm-first-frame" mark), RUNS loads each: on this machine
-as it is, and with Lighthouse's slow 4G figures applied by the DevTools
-protocol (150 ms a request, 1.6 Mbit/s down, 750 kbit/s up, the CPU four
-times slower). Lines "first_frame CONDITION MEDIAN MIN MAX", in ms.
+as it is; on slow 4G applied by the DevTools protocol (150 ms a request,
+1.6 Mbit/s down, 750 kbit/s up); and on slow 4G with the CPU four times
+slower, as Lighthouse's figures have it. Lines "first_frame CONDITION MEDIAN
+MIN MAX", in ms.
+
+Beside slow 4G its physical limit: two round trips (the page, then all that
+it names at once) and the bytes the first frame needs (the page, its script
+and stylesheet, the game's script and program, as sent) at the link's rate:
+"limit MS BYTES", and "ratio MEDIAN/LIMIT". Then the requests that the first
+frame waited for (done before it), the most in any load, with the page's
+own: "requests N NAMES"; and any other asked for before it but still on the
+way: "also_asked NAMES".
 
 Then, with --lighthouse LIGHTHOUSE_CLI, Lighthouse's mobile audit (its
 simulated slow 4G) RUNS times: "lighthouse CATEGORY MEDIAN_SCORE" lines and
@@ -32,31 +42,60 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
+from built_files import hashed_names  # noqa: E402
 from headless_chromium import serve, start_chromium, stop  # noqa: E402
 
 MARK = "pipstorm-first-frame"
 SLOW_4G = {"offline": False, "latency": 150, "downloadThroughput": 1.6 * 1024 * 1024 / 8,
            "uploadThroughput": 750 * 1024 / 8}
+
 CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
 METRICS = ("first-contentful-paint", "largest-contentful-paint", "total-blocking-time",
            "cumulative-layout-shift", "speed-index")
 
 
-def first_frame_ms(url, throttled):
+def requests_around(driver, url, frame_ms):
+    """Every request for the page's folder, the browser's own (its icon) too, from the
+    DevTools protocol's log: [name, asked for before the first frame, done before it]."""
+    origin = driver.execute_script("return performance.timeOrigin")
+    asked = {}
+    done = {}
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        params = message["params"]
+        if message["method"] == "Network.requestWillBeSent" and \
+                params["request"]["url"].startswith(url):
+            # wallTime is the clock performance.timeOrigin counts from; timestamp another.
+            asked[params["requestId"]] = (params["request"]["url"][len(url):] or "index.html",
+                                          params["wallTime"] * 1000 - origin,
+                                          params["timestamp"])
+        elif message["method"] == "Network.loadingFinished":
+            done[params["requestId"]] = params["timestamp"]
+    requests = []
+    for key, (name, start_ms, start_s) in sorted(asked.items(), key=lambda r: r[1][1]):
+        end_ms = start_ms + 1000 * (done[key] - start_s) if key in done else float("inf")
+        requests.append([name, start_ms < frame_ms, end_ms <= frame_ms])
+    return requests
+
+
+def first_frame_ms(url, network=None, cpu_slowdown=1):
+    """One load: the first frame's time in ms, and the requests around it."""
     profile = tempfile.mkdtemp(prefix="pipstorm-bench-chromium-")
-    driver = start_chromium(profile, "--window-size=412,823")
+    driver = start_chromium(profile, "--window-size=412,823", network_log=True)
     try:
-        if throttled:
+        if network:
             driver.execute_cdp_cmd("Network.enable", {})
-            driver.execute_cdp_cmd("Network.emulateNetworkConditions", SLOW_4G)
-            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", network)
+        if cpu_slowdown > 1:
+            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu_slowdown})
         driver.get(url)
         deadline = time.monotonic() + 60
         while True:
             marks = driver.execute_script(
                 "return performance.getEntriesByName(arguments[0]).map(e => e.startTime)", MARK)
             if marks:
-                return marks[0]
+                time.sleep(0.5)  # for what the first frame did not wait for
+                return marks[0], requests_around(driver, url, marks[0])
             if time.monotonic() > deadline:
                 raise SystemExit("web_page: no first frame at " + url)
             time.sleep(0.05)
@@ -68,6 +107,33 @@ def first_frame_ms(url, throttled):
 def spread(name, values):
     print("first_frame %s %.0f %.0f %.0f" % (name, statistics.median(values), min(values),
                                              max(values)), flush=True)
+
+
+def first_frame_bytes(folder):
+    """What the first frame needs, as sent: each file's gzipped copy where the build made one."""
+    names = ["index.html"] + [hashed_names(folder)[n] for n in
+                              ("page.js", "style.css", "pipstorm.js", "pipstorm.wasm")]
+    sent = 0
+    for name in names:
+        path = os.path.join(folder, name)
+        sent += os.path.getsize(path + ".gz" if os.path.isfile(path + ".gz") else path)
+    return sent
+
+
+def slow_4g(url, folder, runs):
+    """First frames on slow 4G beside the physical limit, and the requests before them."""
+    loads = [first_frame_ms(url, SLOW_4G) for _ in range(runs)]
+    frames = [ms for ms, _ in loads]
+    spread("slow-4g", frames)
+    sent = first_frame_bytes(folder)
+    limit = 2 * SLOW_4G["latency"] + 1000 * sent / SLOW_4G["downloadThroughput"]
+    print("limit %.0f %d" % (limit, sent))
+    print("ratio %.2f" % (statistics.median(frames) / limit))
+    waited = max(([name for name, _, done in requests if done] for _, requests in loads), key=len)
+    print("requests %d %s" % (len(waited), " ".join(waited)))
+    asked = sorted({name for _, requests in loads for name, started, done in requests
+                    if started and not done})
+    print("also_asked %s" % (" ".join(asked) or "none"), flush=True)
 
 
 def lighthouse(cli, url, *flags):
@@ -86,11 +152,12 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--lighthouse")
     args = parser.parse_args()
-    server, port = serve(args.folder, compress=True)
+    server, port = serve(args.folder)
     url = "http://127.0.0.1:%d/" % port
     try:
-        spread("local", [first_frame_ms(url, False) for _ in range(args.runs)])
-        spread("slow-4g", [first_frame_ms(url, True) for _ in range(args.runs)])
+        spread("local", [first_frame_ms(url)[0] for _ in range(args.runs)])
+        slow_4g(url, args.folder, args.runs)
+        spread("slow-4g-cpu4", [first_frame_ms(url, SLOW_4G, 4)[0] for _ in range(args.runs)])
         if not args.lighthouse:
             return
         reports = [lighthouse(args.lighthouse, url) for _ in range(args.runs)]

@@ -15,9 +15,11 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
 
-def start_chromium(profile, *flags, phone=None):
+def start_chromium(profile, *flags, phone=None, network_log=False):
     """A headless Chromium with its own profile directory and no network of its
-    own. phone=(width, height, pixel_ratio) emulates a touch-screen phone."""
+    own. phone=(width, height, pixel_ratio) emulates a touch-screen phone;
+    network_log keeps the DevTools protocol's network events for
+    driver.get_log("performance"), the browser's own requests among them."""
     options = webdriver.ChromeOptions()
     if phone is not None:
         width, height, ratio = phone
@@ -32,7 +34,8 @@ def start_chromium(profile, *flags, phone=None):
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses root
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", **(
+        {"performance": "ALL"} if network_log else {})})
     service = Service(executable_path=shutil.which("chromedriver"))
     return webdriver.Chrome(service=service, options=options)
 
