@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
 """Debian's headless Chromium through its chromedriver, for the web edition's
-test, benchmark and screenshot: offline, with a fresh profile, and make
+tests, benchmarks and screenshots: offline, with a fresh profile, and make
 play-web's server for a built folder (scripts/page_server.py)."""
 
 import os
@@ -38,6 +38,45 @@ def start_chromium(profile, *flags, phone=None, network_log=False):
         {"performance": "ALL"} if network_log else {})})
     service = Service(executable_path=shutil.which("chromedriver"))
     return webdriver.Chrome(service=service, options=options)
+
+
+def _started_children(pid):
+    """The processes below `pid`, each as (id, start time): the start time
+    tells a process from a later one that reuses its id."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                # The command name, in parentheses, may hold blanks.
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        parents.setdefault(int(fields[1]), []).append((int(entry), fields[19]))
+    found = []
+    todo = [pid]
+    while todo:
+        for child in parents.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child[0])
+    return found
+
+
+def end_chromium(driver):
+    """Quits the browser and its chromedriver; whatever of theirs outlives
+    that (a browser that no longer answers) is killed by its id."""
+    started = _started_children(driver.service.process.pid)
+    try:
+        driver.quit()
+    finally:
+        for pid, start in started:
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    if f.read().rsplit(")", 1)[1].split()[19] == start:
+                        os.kill(pid, signal.SIGKILL)
+            except (OSError, IndexError):
+                pass  # gone already
 
 
 PAGE_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",

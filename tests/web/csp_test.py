@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
 """The page under the Content-Security-Policy a careful host sets
@@ -7,31 +6,18 @@ Chromium: it loads, plays, installs its service worker, manifest and icons
 and reports no violation. That the watch sees violations at all is shown on a
 page that commits the usual ones (inline script and style, a data: image,
 code built at run time); and a host whose policy refuses WebAssembly gets a
-message that says so.
-
-Usage: csp_test.py WEB_DIR
-"""
+message that says so."""
 
 import os
 import re
-import shutil
-import sys
-import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from built_files import hashed_names  # noqa: E402
-from page_server import CSP  # noqa: E402
-from page_session import (browser, check, copy_of, run_cases, served,  # noqa: E402
-                          severe_console, status_text, wait_for)
-
-GAME_TITLE = re.compile(r"^Pipstorm - Score: \d+ - Time: \d+:\d+$")
-FOLDER = None
+from built_files import hashed_names
+from game_page import GAME_TITLE, VIOLATIONS_JS, severe_console, status_text, wait_until
+from page_server import CSP
 
 HEADERS_JS = """
 const done = arguments[arguments.length - 1];
@@ -52,82 +38,81 @@ BREAKING_PAGE = """<!doctype html>
 """
 BREAKING_SCRIPT = "try { new Function('return 1')(); } catch (e) { window.refused = true; }\n"
 
+# The browser's animation frames after a page's load has settled: time for
+# any violation, an event, to have been told.
+SETTLED_JS = """
+const done = arguments[arguments.length - 1];
+let frames = 0;
+const step = () => (++frames >= 10 ? done(frames) : requestAnimationFrame(step));
+requestAnimationFrame(step);
+"""
+
+
+def watched(chromium):
+    driver = chromium()
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": VIOLATIONS_JS})
+    return driver
+
 
 def violations(driver):
     return driver.execute_script("return window.violations")
 
 
-def the_game_plays_with_no_violation():
-    with served(FOLDER) as (url, _), browser() as driver:
-        driver.get(url)
-        wait_for("the game", lambda: GAME_TITLE.match(driver.title) and status_text(driver) == "",
-                 timeout=30)
-        wasm = hashed_names(FOLDER)["pipstorm.wasm"]
-        sent = driver.execute_async_script(HEADERS_JS, [
-            "index.html", wasm, "pipstorm.webmanifest", "sw.js"])
-        types = {name: kind for name, kind, _ in sent}
-        check(all(policy == CSP for _, _, policy in sent), "not every file under the policy: %s"
-              % sent)
-        check(types[wasm] == "application/wasm" and
-              types["pipstorm.webmanifest"] == "application/manifest+json",
-              "types served: %s" % types)
-        # Play a little through the keys and the page's own controls.
-        chain = ActionChains(driver)
-        for key in (Keys.ARROW_RIGHT, Keys.ARROW_DOWN, "f", "n"):
-            chain.key_down(key).pause(0.1).key_up(key).pause(0.1)
-        chain.perform()
-        driver.find_element(By.ID, "show-touch").click()
-        driver.find_element(By.ID, "show-touch").click()
-        manifest = driver.execute_cdp_cmd("Page.getAppManifest", {})
-        check(manifest.get("data") and not manifest.get("errors"), "manifest: %s" % manifest)
-        wait_for("the service worker", lambda: driver.execute_async_script(
-            "navigator.serviceWorker.ready.then(r => arguments[0](!!r.active))"), timeout=20)
-        driver.refresh()  # now served by the service worker, under the same policy
-        wait_for("the game again", lambda: GAME_TITLE.match(driver.title) and
-                 status_text(driver) == "", timeout=30)
-        time.sleep(1)
-        check(violations(driver) == [], "violations: %s" % violations(driver))
-        check(not severe_console(driver), "errors in the console: %s" % severe_console(driver))
+def playing(driver):
+    return GAME_TITLE.match(driver.title) and status_text(driver) == ""
 
 
-def a_breaking_page_is_caught():
-    work, folder = copy_of(FOLDER)
-    try:
-        with open(os.path.join(folder, "breaks.html"), "w") as f:
-            f.write(BREAKING_PAGE)
-        with open(os.path.join(folder, "breaks.js"), "w") as f:
-            f.write(BREAKING_SCRIPT)
-        with served(folder) as (url, _), browser() as driver:
-            driver.get(url + "breaks.html")
-            wait_for("the module", lambda: driver.execute_script("return window.refused"))
-            seen = " | ".join(violations(driver))
-            for directive in ("script-src-elem", "style-src-elem", "style-src-attr", "img-src",
-                              "script-src"):
-                check(re.search(r"(^| )%s " % directive, seen), "no %s violation seen: %s"
-                      % (directive, seen))
-            check(not driver.execute_script("return window.inlineRan"), "the inline script ran")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+def test_the_game_plays_under_the_policy_with_no_violation(chromium, page_url, web_dir):
+    driver = watched(chromium)
+    driver.get(page_url)
+    wait_until(driver, "the game", lambda: playing(driver))
+    wasm = hashed_names(web_dir)["pipstorm.wasm"]
+    sent = driver.execute_async_script(HEADERS_JS, [
+        "index.html", wasm, "pipstorm.webmanifest", "sw.js"])
+    types = {name: kind for name, kind, _ in sent}
+    assert all(policy == CSP for _, _, policy in sent), "not every file under the policy: %s" % sent
+    assert types[wasm] == "application/wasm" and \
+        types["pipstorm.webmanifest"] == "application/manifest+json", "types served: %s" % types
+    # Play a little through the keys and the page's own controls.
+    chain = ActionChains(driver)
+    for key in (Keys.ARROW_RIGHT, Keys.ARROW_DOWN, "f", "n"):
+        chain.key_down(key).pause(0.1).key_up(key).pause(0.1)
+    chain.perform()
+    driver.find_element(By.ID, "show-touch").click()
+    driver.find_element(By.ID, "show-touch").click()
+    manifest = driver.execute_cdp_cmd("Page.getAppManifest", {})
+    assert manifest.get("data") and not manifest.get("errors"), "manifest: %s" % manifest
+    wait_until(driver, "the service worker", lambda: driver.execute_async_script(
+        "navigator.serviceWorker.ready.then(r => arguments[0](!!r.active))"))
+    driver.refresh()  # now served by the service worker, under the same policy
+    wait_until(driver, "the game again", lambda: playing(driver))
+    wait_until(driver, "the page under its service worker", lambda: driver.execute_script(
+        "return navigator.serviceWorker.controller !== null && document.readyState === 'complete'"))
+    driver.execute_async_script(SETTLED_JS)
+    assert violations(driver) == [], "violations: %s" % violations(driver)
+    assert not severe_console(driver), "errors in the console: %s" % severe_console(driver)
 
 
-def a_policy_without_webassembly_is_named():
-    with served(FOLDER, policy="default-src 'self'") as (url, _), browser() as driver:
-        driver.get(url)
-        text = wait_for("a failure message", lambda: driver.execute_script(
-            "return !document.getElementById('failure').hidden") and status_text(driver))
-        check("Content-Security-Policy" in text and "wasm-unsafe-eval" in text,
-              "the message: %r" % text)
+def test_a_page_that_breaks_the_policy_is_caught(chromium, serve, changed_copy):
+    with open(os.path.join(changed_copy, "breaks.html"), "w") as f:
+        f.write(BREAKING_PAGE)
+    with open(os.path.join(changed_copy, "breaks.js"), "w") as f:
+        f.write(BREAKING_SCRIPT)
+    driver = watched(chromium)
+    driver.get(serve(changed_copy).url + "breaks.html")
+    wait_until(driver, "the module", lambda: driver.execute_script("return window.refused"))
+    seen = " | ".join(violations(driver))
+    for directive in ("script-src-elem", "style-src-elem", "style-src-attr", "img-src",
+                      "script-src"):
+        assert re.search(r"(^| )%s " % directive, seen), \
+            "no %s violation seen: %s" % (directive, seen)
+    assert not driver.execute_script("return window.inlineRan"), "the inline script ran"
 
 
-def main():
-    global FOLDER
-    FOLDER = sys.argv[1]
-    run_cases([
-        ("the game plays under the policy with no violation", the_game_plays_with_no_violation),
-        ("a page that breaks the policy is caught", a_breaking_page_is_caught),
-        ("a policy that refuses WebAssembly is named", a_policy_without_webassembly_is_named),
-    ])
-
-
-if __name__ == "__main__":
-    main()
+def test_a_policy_that_refuses_webassembly_is_named(chromium, serve, web_dir):
+    driver = watched(chromium)
+    driver.get(serve(web_dir, policy="default-src 'self'").url)
+    text = wait_until(driver, "a failure message", lambda: driver.execute_script(
+        "return !document.getElementById('failure').hidden") and status_text(driver))
+    assert "Content-Security-Policy" in text and "wasm-unsafe-eval" in text, \
+        "the message: %r" % text

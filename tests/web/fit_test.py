@@ -1,25 +1,15 @@
-#!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
 """The board on real screens, in headless Chromium: crisp, each game pixel a
 whole k x k block of device pixels, read from a screenshot; the page fitting
 from 320 CSS pixels on, with the touch controls inside the screen; and both
 again when the screen changes under a running game (resize, orientation,
-zoom, a move to a screen of another density).
+zoom, a move to a screen of another density)."""
 
-Usage: fit_test.py WEB_DIR
-"""
+import pytest
 
-import os
-import shutil
-import sys
-import tempfile
-import time
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from browser_test import GAME_TITLE, Page, check, run_main, visible, wait_for  # noqa: E402
-from headless_chromium import emulate, screenshot, serve, start_chromium, stop  # noqa: E402
+from game_page import GAME_TITLE, visible, wait_until
+from headless_chromium import emulate, screenshot
 
 # (what, width, height, device pixel ratio, touch, k): k is the largest whole
 # scale whose board fits with the caption and, on a touch screen, the controls;
@@ -43,6 +33,18 @@ return [devicePixelRatio, r.left, r.top, r.width, r.height,
         getComputedStyle(document.getElementById('screen')).imageRendering];
 """
 
+# The board's place, and again once the browser has drawn three frames more.
+BOARD_SETTLED_JS = """
+const done = arguments[arguments.length - 1];
+const box = () => {
+  const r = document.getElementById('screen').getBoundingClientRect();
+  return [devicePixelRatio, r.left, r.top, r.width, r.height];
+};
+const first = box();
+requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(
+  () => done([first, box()]))));
+"""
+
 
 def changes_along(rgb, start, count, step):
     """Where the colour changes along a line of `count` pixels of the
@@ -58,20 +60,20 @@ def changes_along(rgb, start, count, step):
     return found
 
 
-def check_crisp(driver, what, k):
+def assert_crisp(driver, what, k):
     """Along rows and columns across the board, every colour change falls on
     one grid of k device pixels."""
     ratio, left, top, width, height, rendering = driver.execute_script(BOARD_JS)
-    check(rendering == "pixelated", "%s: the board is smoothed (%s)" % (what, rendering))
+    assert rendering == "pixelated", "%s: the board is smoothed (%s)" % (what, rendering)
     if k is None:
         return
-    check(abs(width * ratio - 340 * k) < 0.1 and abs(height * ratio - 200 * k) < 0.1,
-          "%s: the board is %.2fx%.2f device pixels, not %dx%d" % (
-              what, width * ratio, height * ratio, 340 * k, 200 * k))
+    assert abs(width * ratio - 340 * k) < 0.1 and abs(height * ratio - 200 * k) < 0.1, \
+        "%s: the board is %.2fx%.2f device pixels, not %dx%d" % (
+            what, width * ratio, height * ratio, 340 * k, 200 * k)
     x0, y0 = round(left * ratio), round(top * ratio)
     shot_width, shot_height, rgb = screenshot(driver)
-    check(x0 >= 0 and y0 >= 0 and x0 + 340 * k <= shot_width and y0 + 200 * k <= shot_height,
-          "%s: the board is not all on screen" % what)
+    assert x0 >= 0 and y0 >= 0 and x0 + 340 * k <= shot_width and y0 + 200 * k <= shot_height, \
+        "%s: the board is not all on screen" % what
     stride = shot_width * 3
     phases = {"row": set(), "column": set()}
     seen = 0
@@ -82,43 +84,41 @@ def check_crisp(driver, what, k):
     for name, at, start, count, step in lines:
         changes = changes_along(rgb, start, count, step)
         phases[name].update(i % k for i in changes)
-        check(len(phases[name]) <= 1, "%s: along %s %d colour changes off a grid of %d at %s" % (
-            what, name, at, k, changes[:12]))
+        assert len(phases[name]) <= 1, "%s: along %s %d colour changes off a grid of %d at %s" % (
+            what, name, at, k, changes[:12])
         seen += len(changes)
-    check(seen > 200, "%s: hardly anything drawn on the board" % what)
+    assert seen > 200, "%s: hardly anything drawn on the board" % what
 
 
-def check_fits(driver, what, touch):
+def assert_fits(driver, what, touch):
     """No sideways scroll; on a touch screen the caption, the board and every
     control inside the screen, each control at least 48 x 48 CSS pixels, and
     "New game" on one line."""
-    check(driver.execute_script(
-        "return document.documentElement.scrollWidth <= document.documentElement.clientWidth"),
-        "%s: the page scrolls sideways" % what)
+    assert driver.execute_script(
+        "return document.documentElement.scrollWidth <= document.documentElement.clientWidth"), \
+        "%s: the page scrolls sideways" % what
     if not touch:
-        check(visible(Page(driver), "#screen"), "%s: the board is not all in the window" % what)
+        assert visible(driver, "#screen"), "%s: the board is not all in the window" % what
         return
-    page = Page(driver)
     for selector in ("#caption", "#screen", "#new-game", "#fullscreen",
                      "[aria-label='Left']", "[aria-label='Up']", "[aria-label='Down']",
                      "[aria-label='Right']"):
-        check(visible(page, selector), "%s: %s is not all on screen" % (what, selector))
+        assert visible(driver, selector), "%s: %s is not all on screen" % (what, selector)
         if selector not in ("#caption", "#screen"):
             size = driver.execute_script(
                 "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
                 "return [r.width, r.height]", selector)
-            check(min(size) >= 48, "%s: %s is only %sx%s" % (what, selector, size[0], size[1]))
+            assert min(size) >= 48, "%s: %s is only %sx%s" % (what, selector, size[0], size[1])
     lines = driver.execute_script(
         "const range = document.createRange();"
         "range.selectNodeContents(document.getElementById('new-game'));"
         "return new Set(Array.from(range.getClientRects(), r => Math.round(r.top))).size")
-    check(lines == 1, "%s: \"New game\" takes %d lines" % (what, lines))
+    assert lines == 1, "%s: \"New game\" takes %d lines" % (what, lines)
 
 
-def load(driver, url, width, height, ratio, touch):
-    emulate(driver, width, height, ratio, touch)
+def load(driver, url):
     driver.get(url)
-    wait_for("the game's caption", lambda: GAME_TITLE.match(driver.title), timeout=30)
+    wait_until(driver, "the game's caption", lambda: GAME_TITLE.match(driver.title))
 
 
 def board(driver):
@@ -126,27 +126,40 @@ def board(driver):
     return driver.execute_script(BOARD_JS)[:5]
 
 
-def check_refits(driver, what, change, touch):
+@pytest.mark.parametrize("what, width, height, ratio, touch, k", SCREENS,
+                         ids=[screen[0] for screen in SCREENS])
+def test_the_board_is_crisp_and_fits(chromium, page_url, what, width, height, ratio, touch, k):
+    # A Chromium whose own screen has the ratio: a density it only emulates,
+    # it lays out in CSS pixels and scales the result up.
+    driver = chromium("--force-device-scale-factor=%g" % ratio)
+    emulate(driver, width, height, ratio, touch)
+    load(driver, page_url)
+    assert driver.execute_script("return document.body.classList.contains('touch')") == touch, \
+        "%s: touch controls %s" % (what, "missing" if touch else "shown")
+    assert_crisp(driver, what, k)
+    assert_fits(driver, what, touch)
+
+
+def refits(driver, url, what, change, touch):
     """The screen changes under the running game: the board follows, as crisp
     as ever, to where a page loaded afresh on that screen puts it."""
     before = board(driver)
     change()
 
     def settled():
-        now = board(driver)
-        time.sleep(0.2)
-        return now != before and board(driver) == now and now
-    ratio, _, _, width, _ = wait_for(what + ": the board to refit", settled, timeout=5)
+        first, then = driver.execute_async_script(BOARD_SETTLED_JS)
+        return first != before and then == first and then
+    ratio, _, _, width, _ = wait_until(driver, what + ": the board to refit", settled)
     k = round(width * ratio / 340)
-    check(k >= 1 and abs(width * ratio - 340 * k) < 0.1,
-          "%s: the board is %.2f device pixels wide" % (what, width * ratio))
-    check_crisp(driver, what, k)
-    check_fits(driver, what, touch)
+    assert k >= 1 and abs(width * ratio - 340 * k) < 0.1, \
+        "%s: the board is %.2f device pixels wide" % (what, width * ratio)
+    assert_crisp(driver, what, k)
+    assert_fits(driver, what, touch)
     after = board(driver)
     driver.refresh()
-    wait_for("the game's caption", lambda: GAME_TITLE.match(driver.title), timeout=30)
-    check(board(driver) == after, "%s: the board at %s, on a fresh page at %s" % (
-        what, after, board(driver)))
+    wait_until(driver, "the game's caption", lambda: GAME_TITLE.match(driver.title))
+    assert board(driver) == after, "%s: the board at %s, on a fresh page at %s" % (
+        what, after, board(driver))
 
 
 def key_chord(driver, key, code, key_code):
@@ -160,78 +173,36 @@ def key_chord(driver, key, code, key_code):
 
 def move_window(driver, left):
     window = driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
-    driver.execute_cdp_cmd("Browser.setWindowBounds", {"windowId": window, "bounds": {"left": left, "top": 0}})
+    driver.execute_cdp_cmd("Browser.setWindowBounds",
+                           {"windowId": window, "bounds": {"left": left, "top": 0}})
 
 
-def start(profile, *flags):
-    shutil.rmtree(profile, ignore_errors=True)
-    return start_chromium(profile, *flags)
+def test_a_turned_phone_refits_the_board(chromium, page_url):
+    driver = chromium("--force-device-scale-factor=3")
+    emulate(driver, 390, 844, 3, True)
+    load(driver, page_url)
+    refits(driver, page_url, "the phone turned", lambda: emulate(driver, 844, 390, 3, True), True)
+    refits(driver, page_url, "the phone turned back", lambda: emulate(driver, 390, 844, 3, True),
+           True)
 
 
-def check_screens(url, profile):
-    """Each screen in a Chromium whose own screen has the ratio: a density it
-    only emulates, it lays out in CSS pixels and scales the result up."""
-    for ratio in sorted({screen[3] for screen in SCREENS}, reverse=True):
-        driver = start(profile, "--force-device-scale-factor=%g" % ratio)
-        try:
-            for what, width, height, screen_ratio, touch, k in SCREENS:
-                if screen_ratio != ratio:
-                    continue
-                load(driver, url, width, height, ratio, touch)
-                check(driver.execute_script("return document.body.classList.contains('touch')") == touch,
-                      "%s: touch controls %s" % (what, "missing" if touch else "shown"))
-                check_crisp(driver, what, k)
-                check_fits(driver, what, touch)
-        finally:
-            driver.quit()
+def test_zoom_and_resize_refit_the_board(chromium, page_url):
+    driver = chromium("--force-device-scale-factor=1.25", "--window-size=1366,850")
+    load(driver, page_url)
+    for what, change in (
+            ("zoomed to 110 %", lambda: key_chord(driver, "=", "Equal", 187)),
+            ("zoomed to 125 %", lambda: key_chord(driver, "=", "Equal", 187)),
+            ("zoomed back", lambda: key_chord(driver, "0", "Digit0", 48)),
+            ("the window narrowed", lambda: emulate(driver, 640, 720, 1.25)),
+            ("the window widened", lambda: emulate(driver, 1366, 768, 1.25))):
+        refits(driver, page_url, what, change, False)
 
 
-def check_changes(url, profile):
-    driver = start(profile, "--force-device-scale-factor=3")
-    try:
-        load(driver, url, 390, 844, 3, True)
-        check_refits(driver, "the phone turned", lambda: emulate(driver, 844, 390, 3, True), True)
-        check_refits(driver, "the phone turned back", lambda: emulate(driver, 390, 844, 3, True), True)
-    finally:
-        driver.quit()
-    driver = start(profile, "--force-device-scale-factor=1.25", "--window-size=1366,850")
-    try:
-        driver.get(url)
-        wait_for("the game's caption", lambda: GAME_TITLE.match(driver.title), timeout=30)
-        check_refits(driver, "zoomed to 110 %", lambda: key_chord(driver, "=", "Equal", 187), False)
-        check_refits(driver, "zoomed to 125 %", lambda: key_chord(driver, "=", "Equal", 187), False)
-        check_refits(driver, "zoomed back", lambda: key_chord(driver, "0", "Digit0", 48), False)
-        check_refits(driver, "the window narrowed", lambda: emulate(driver, 640, 720, 1.25), False)
-        check_refits(driver, "the window widened", lambda: emulate(driver, 1366, 768, 1.25), False)
-    finally:
-        driver.quit()
+def test_a_move_to_a_denser_screen_refits_the_board(chromium, page_url):
     # Two screens side by side, the second twice as dense: the window keeps
     # its size in device pixels as it moves.
-    driver = start(profile, "--screen-info={0,0 1600x1000 devicePixelRatio=1}"
-                   "{1600,0 3200x2000 devicePixelRatio=2}", "--window-size=1366,850")
-    try:
-        driver.get(url)
-        wait_for("the game's caption", lambda: GAME_TITLE.match(driver.title), timeout=30)
-        check_refits(driver, "moved to a screen at 2", lambda: move_window(driver, 1700), False)
-        check_refits(driver, "moved back to a screen at 1", lambda: move_window(driver, 100), False)
-    finally:
-        driver.quit()
-
-
-def main():
-    folder = sys.argv[1]
-    check(os.path.isfile(os.path.join(folder, "sw.js")), "no sw.js in %s: run make web" % folder)
-    server, port = serve(folder)
-    url = "http://127.0.0.1:%d/" % port
-    profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
-    try:
-        check_screens(url, profile)
-        check_changes(url, profile)
-        print("fit test passed: %d screens, turned, zoomed, resized and moved" % len(SCREENS))
-    finally:
-        stop(server)
-        shutil.rmtree(profile, ignore_errors=True)
-
-
-if __name__ == "__main__":
-    run_main(main)
+    driver = chromium("--screen-info={0,0 1600x1000 devicePixelRatio=1}"
+                      "{1600,0 3200x2000 devicePixelRatio=2}", "--window-size=1366,850")
+    load(driver, page_url)
+    refits(driver, page_url, "moved to a screen at 2", lambda: move_window(driver, 1700), False)
+    refits(driver, page_url, "moved back to a screen at 1", lambda: move_window(driver, 100), False)

@@ -1,116 +1,104 @@
-#!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
 """The board's place while the game loads and when it cannot run, as a player
 meets it in headless Chromium: the download's progress, then the game; and for
 each way it can fail (no WebAssembly, a file missing, truncated or of the
 wrong kind, the page's script or stylesheet missing, the page opened from
-file://, the game stopping at run time) a plain message there within 10 s
-that names what did not come, never a bare "Aborted(...)", and the file://
-hint only for file://.
-
-Usage: loading_test.py WEB_DIR
-"""
+file://, the game stopping at run time) a plain message there within 10 s of
+the page's time that names what did not come, never a bare "Aborted(...)",
+and the file:// hint only for file://."""
 
 import os
-import re
-import shutil
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from built_files import hashed_names  # noqa: E402
-from page_session import (browser, check, copy_of, run_cases, served,  # noqa: E402
-                          status_text, wait_for)
+import pytest
 
-GAME_TITLE = re.compile(r"^Pipstorm - Score: \d+ - Time: \d+:\d+$")
-FAILURE_WITHIN_S = 10
+from built_files import hashed_names
+from game_page import GAME_TITLE, status_text, wait_until
 
-# Every value the progress bar takes, from the first script of the document on.
-PROGRESS_JS = """
+FAILURE_WITHIN_MS = 10000
+
+# Every value the progress bar takes, what the board's place says once the
+# document is parsed, and the page time at which a failure is shown (by the
+# page's script, or by the markup's own animation when no script came); from
+# the first script of the document on.
+WATCH_JS = """
 window.progressSeen = [];
+window.failureShownAt = null;
+window.lateShownAt = null;
 new MutationObserver(records => {
-    for (const r of records) {
-        if (r.target.id === 'progress') window.progressSeen.push([r.target.value, r.target.max]);
+  for (const r of records) {
+    if (r.target.id === 'progress') window.progressSeen.push([r.target.value, r.target.max]);
+    if (r.target.id === 'failure' && !r.target.hidden && window.failureShownAt === null) {
+      window.failureShownAt = performance.now();
     }
-}).observe(document, {subtree: true, attributes: true, attributeFilter: ['value', 'max']});
+  }
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['value', 'max', 'hidden']});
+document.addEventListener('animationend', e => {
+  if (e.target.id === 'late') window.lateShownAt = performance.now();
+});
 document.addEventListener('DOMContentLoaded', () => {
-    window.firstStatus = document.getElementById('status').innerText;
+  window.firstStatus = document.getElementById('status').innerText;
 });
 """
 
-FOLDER = None
-NAMES = None  # the built files' names, which carry their hashes
+
+@pytest.fixture
+def browser(chromium):
+    """A Chromium whose documents are watched from their start."""
+    driver = chromium()
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_JS})
+    return driver
 
 
 def playing(driver):
     return GAME_TITLE.match(driver.title) and status_text(driver) == ""
 
 
-def expect_failure(driver, *words, retry=True):
-    """The board's place says why, in all of `words`, within the time allowed."""
-    text = wait_for("a failure message", lambda: driver.execute_script(
-        "return !document.getElementById('failure').hidden") and status_text(driver),
-        timeout=FAILURE_WITHIN_S)
+def expect_failure(driver, *words, retry=True, since_ms=0):
+    """The board's place says why, in all of `words`, within the time allowed
+    of the page's clock from `since_ms`."""
+    text = wait_until(driver, "a failure message", lambda: driver.execute_script(
+        "return !document.getElementById('failure').hidden") and status_text(driver))
+    shown_at = driver.execute_script("return window.failureShownAt")
+    assert shown_at - since_ms <= FAILURE_WITHIN_MS, \
+        "the message came %.0f ms of the page's time late: %r" % (shown_at - since_ms, text)
     for word in words:
-        check(word in text, "the message lacks %r: %r" % (word, text))
-    check(not text.startswith("Aborted("), "a bare abort message: " + text)
-    check("file://" not in text, "a served page blamed on file://: " + text)
+        assert word in text, "the message lacks %r: %r" % (word, text)
+    assert not text.startswith("Aborted("), "a bare abort message: " + text
+    assert "file://" not in text, "a served page blamed on file://: " + text
     has_button = driver.execute_script("return !!document.querySelector('#failure button')")
-    check(has_button == retry, "Reload button %s: %r" % ("missing" if retry else "offered", text))
-    check(not GAME_TITLE.match(driver.title) or "stopped" in text,
-          "the game runs beside a failure message")
+    assert has_button == retry, "Reload button %s: %r" % ("missing" if retry else "offered", text)
+    assert not GAME_TITLE.match(driver.title) or "stopped" in text, \
+        "the game runs beside a failure message"
     return text
 
 
-def loading_shows_progress_then_the_game():
-    size = os.path.getsize(os.path.join(FOLDER, NAMES["pipstorm.wasm"]))
-    with served(FOLDER) as (url, _), browser() as driver:
-        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROGRESS_JS})
-        driver.execute_cdp_cmd("Network.enable", {})
-        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": False, "latency": 20, "downloadThroughput": 60000,
-            "uploadThroughput": 100000})
-        driver.get(url)
-        first = driver.execute_script("return window.firstStatus")
-        check("Loading the game" in first, "no loading message at first: %r" % first)
-        wait_for("the game", lambda: playing(driver), timeout=60)
-        seen = driver.execute_script("return window.progressSeen")
-        check([size, size] in [[v, m] for v, m in seen],
-              "the progress never reached the file's %d bytes: %s" % (size, seen[-3:]))
-        check(any(0 < v < size for v, m in seen),
-              "no progress between start and end was shown: %s" % seen)
-        check(driver.execute_script(
-            "return performance.getEntriesByName('pipstorm-first-frame').length") == 1,
-            "no mark of the first frame")
+def test_loading_shows_its_progress_then_the_game(browser, page_url, web_dir):
+    size = os.path.getsize(os.path.join(web_dir, hashed_names(web_dir)["pipstorm.wasm"]))
+    browser.execute_cdp_cmd("Network.enable", {})
+    browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 20, "downloadThroughput": 60000,
+        "uploadThroughput": 100000})
+    browser.get(page_url)
+    first = browser.execute_script("return window.firstStatus")
+    assert "Loading the game" in first, "no loading message at first: %r" % first
+    wait_until(browser, "the game", lambda: playing(browser))
+    seen = browser.execute_script("return window.progressSeen")
+    assert [size, size] in [[v, m] for v, m in seen], \
+        "the progress never reached the file's %d bytes: %s" % (size, seen[-3:])
+    assert any(0 < v < size for v, m in seen), \
+        "no progress between start and end was shown: %s" % seen
+    assert browser.execute_script(
+        "return performance.getEntriesByName('pipstorm-first-frame').length") == 1, \
+        "no mark of the first frame"
 
 
-def without_webassembly():
-    with served(FOLDER) as (url, _), browser() as driver:
-        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                               {"source": "delete window.WebAssembly;"})
-        driver.get(url)
-        expect_failure(driver, "no WebAssembly", "current browser", retry=False)
-
-
-def with_a_changed_file(name, change, *words):
-    """The page served with one of its files changed (or removed, change=None)."""
-    def case():
-        work, folder = copy_of(FOLDER)
-        try:
-            path = os.path.join(folder, name)
-            if change is None:
-                os.remove(path)
-            else:
-                with open(path, "rb") as f:
-                    data = f.read()
-                with open(path, "wb") as f:
-                    f.write(change(data))
-            with served(folder) as (url, _), browser() as driver:
-                driver.get(url)
-                expect_failure(driver, *words)
-        finally:
-            shutil.rmtree(work, ignore_errors=True)
-    return case
+def test_without_webassembly(chromium, page_url):
+    driver = chromium()
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                           {"source": WATCH_JS + "delete window.WebAssembly;"})
+    driver.get(page_url)
+    expect_failure(driver, "no WebAssembly", "current browser", retry=False)
 
 
 def html_page(_):
@@ -121,79 +109,85 @@ def half(data):
     return data[:len(data) // 2]
 
 
-def the_pages_script_missing():
-    """Without the page's script nothing of ours runs: the markup alone names it."""
-    work, folder = copy_of(FOLDER)
-    try:
-        os.remove(os.path.join(folder, NAMES["page.js"]))
-        with served(folder) as (url, _), browser() as driver:
-            driver.get(url)
-            text = wait_for("the message for a missing script", lambda: NAMES["page.js"] in
-                            status_text(driver) and status_text(driver), timeout=FAILURE_WITHIN_S)
-            check("reload the page" in text and "file://" not in text, "the message: %r" % text)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+# (file, before the build named it by its hash; change, or None to remove it;
+# words of the message, {name} the file's name as built)
+CHANGED_FILES = {
+    "the game's program missing": ("pipstorm.wasm", None, ["404", "{name}"]),
+    "the game's program truncated": ("pipstorm.wasm", half, ["{name} is damaged or incomplete"]),
+    "the game's program a page of HTML": ("pipstorm.wasm", html_page,
+                                          ["{name} is not the game's program"]),
+    "the game's script missing": ("pipstorm.js", None, ["404", "{name}"]),
+    "the game's script truncated": ("pipstorm.js", half, ["{name} is damaged or incomplete"]),
+    "the stylesheet missing": ("style.css", None, ["could not be loaded", "404", "{name}"]),
+}
 
 
-def opened_from_a_file():
-    with browser() as driver:
-        driver.get("file://" + os.path.abspath(os.path.join(FOLDER, "index.html")))
-        text = wait_for("the file:// message", lambda: "make play-web" in status_text(driver) and
-                        status_text(driver), timeout=FAILURE_WITHIN_S)
-        check("file://" in text and "web server" in text, "the file:// message: %r" % text)
+@pytest.mark.parametrize("case", CHANGED_FILES)
+def test_a_changed_file_is_named(browser, serve, changed_copy, case):
+    source, change, words = CHANGED_FILES[case]
+    name = hashed_names(changed_copy)[source]
+    path = os.path.join(changed_copy, name)
+    if change is None:
+        os.remove(path)
+    else:
+        with open(path, "rb") as f:
+            data = f.read()
+        with open(path, "wb") as f:
+            f.write(change(data))
+    browser.get(serve(changed_copy).url)
+    expect_failure(browser, *(word.format(name=name) for word in words))
 
 
-def stopped_at_run_time(trigger, *words):
-    def case():
-        with served(FOLDER) as (url, _), browser() as driver:
-            driver.get(url)
-            wait_for("the game", lambda: playing(driver), timeout=30)
-            driver.execute_script("setTimeout(() => { %s });" % trigger)
-            text = expect_failure(driver, "stopped because of an error", "Reload the page")
-            for word in words:
-                check(word in text, "the message lacks %r: %r" % (word, text))
-    return case
+def test_without_the_pages_script_the_markup_names_it(browser, serve, changed_copy):
+    """Without the page's script nothing of ours runs: the markup alone says so."""
+    name = hashed_names(changed_copy)["page.js"]
+    os.remove(os.path.join(changed_copy, name))
+    browser.get(serve(changed_copy).url)
+    text = wait_until(browser, "the message for a missing script",
+                      lambda: name in status_text(browser) and status_text(browser))
+    shown_at = browser.execute_script("return window.lateShownAt")
+    assert shown_at is not None and shown_at <= FAILURE_WITHIN_MS, \
+        "the message came at %s ms of the page's time: %r" % (shown_at, text)
+    assert "reload the page" in text and "file://" not in text, "the message: %r" % text
 
 
-def a_page_error_leaves_the_game_playing():
-    with served(FOLDER) as (url, _), browser() as driver:
-        driver.get(url)
-        wait_for("the game", lambda: playing(driver), timeout=30)
-        driver.execute_script("setTimeout(() => { throw new Error('not the game'); });")
-        title = driver.title
-        wait_for("the clock to tick on", lambda: driver.title != title, timeout=3)
-        check(status_text(driver) == "", "a message after an error outside the game: %r"
-              % status_text(driver))
+def test_opened_from_a_file(browser, web_dir):
+    browser.get("file://" + os.path.abspath(os.path.join(web_dir, "index.html")))
+    text = wait_until(browser, "the file:// message",
+                      lambda: "make play-web" in status_text(browser) and status_text(browser))
+    assert "file://" in text and "web server" in text, "the file:// message: %r" % text
 
 
-def main():
-    global FOLDER, NAMES
-    FOLDER = sys.argv[1]
-    NAMES = hashed_names(FOLDER)
-    wasm, script = NAMES["pipstorm.wasm"], NAMES["pipstorm.js"]
-    run_cases([
-        ("loading shows its progress, then the game", loading_shows_progress_then_the_game),
-        ("no WebAssembly", without_webassembly),
-        ("the game's program missing", with_a_changed_file(wasm, None, "404", wasm)),
-        ("the game's program truncated", with_a_changed_file(
-            wasm, half, wasm + " is damaged or incomplete")),
-        ("the game's program a page of HTML", with_a_changed_file(
-            wasm, html_page, wasm + " is not the game's program")),
-        ("the game's script missing", with_a_changed_file(script, None, "404", script)),
-        ("the game's script truncated", with_a_changed_file(
-            script, half, script + " is damaged or incomplete")),
-        ("the page's script missing", the_pages_script_missing),
-        ("the stylesheet missing", with_a_changed_file(
-            NAMES["style.css"], None, "could not be loaded", "404", NAMES["style.css"])),
-        ("opened from file://", opened_from_a_file),
-        ("an abort at run time", stopped_at_run_time("abort('a test of the abort')",
-                                                     "Aborted(a test of the abort)")),
-        ("an error in the game's loop", stopped_at_run_time(
-            "CanvasRenderingContext2D.prototype.putImageData = () => {"
-            " throw new Error('the canvas is gone'); };")),
-        ("an error outside the game", a_page_error_leaves_the_game_playing),
-    ])
+STOPS = {
+    "an abort at run time": ("abort('a test of the abort')", ["Aborted(a test of the abort)"]),
+    "an error in the game's loop": (
+        "CanvasRenderingContext2D.prototype.putImageData = () => {"
+        " throw new Error('the canvas is gone'); };", []),
+}
 
 
-if __name__ == "__main__":
-    main()
+@pytest.mark.parametrize("case", STOPS)
+def test_a_game_stopped_at_run_time_says_so(browser, page_url, case):
+    trigger, words = STOPS[case]
+    browser.get(page_url)
+    wait_until(browser, "the game", lambda: playing(browser))
+    since = browser.execute_script("setTimeout(() => { %s }); return performance.now();" % trigger)
+    expect_failure(browser, "stopped because of an error", "Reload the page", *words,
+                   since_ms=since)
+
+
+# After an error, the page waits this long of its time for the game's loop
+# before it says the game has stopped; and a little more.
+STOPPED_MS = 1000 + 500
+
+
+def test_an_error_outside_the_game_leaves_it_playing(game):
+    page = game()
+    page.wait("the game", lambda: playing(page.driver))
+    before = page.seconds_left()
+    page.js("setTimeout(() => { throw new Error('not the game'); });")
+    # The game's frames go on past the moment the page would call it stopped.
+    page.wait_frames(10, STOPPED_MS)
+    assert page.seconds_left() < before, "the game's clock stopped at %s" % page.title()
+    assert status_text(page.driver) == "", \
+        "a message after an error outside the game: %r" % status_text(page.driver)

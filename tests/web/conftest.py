@@ -1,0 +1,110 @@
+# SPDX-FileCopyrightText: 2026 The Pipstorm authors
+# SPDX-License-Identifier: MIT
+"""The browser tests' fixtures: the built folder served on a port of its own,
+headless Chromium on a fresh profile (a desktop window, or an emulated
+phone), the game's page in it, its clock sped up where a test asks, and a
+copy of the built folder to serve changed. Whatever a test starts ends with
+it, also when it fails."""
+
+import os
+import shutil
+from collections import namedtuple
+
+import pytest
+
+from game_page import WAIT_S, GamePage
+from headless_chromium import end_chromium, serve as start_server, start_chromium, stop
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+Served = namedtuple("Served", "url process")
+
+
+def pytest_addoption(parser):
+    parser.addoption("--web-dir", default=os.path.join(ROOT, "build", "web"),
+                     help="the built web edition's folder (make web)")
+    parser.addoption("--axe", default=os.path.join(ROOT, "build", "test", "page-tools",
+                                                   "node_modules", "axe-core", "axe.min.js"),
+                     help="axe-core's script, from the page's tools (scripts/node-tools.sh)")
+
+
+@pytest.fixture(scope="session")
+def web_dir(request):
+    folder = request.config.getoption("--web-dir")
+    # The build writes sw.js once the folder's release is in place.
+    if not os.path.isfile(os.path.join(folder, "sw.js")):
+        pytest.fail("no sw.js in %s: run make web" % folder)
+    return folder
+
+
+@pytest.fixture
+def serve():
+    """serve(folder, policy=None): the folder served by page_server.py on a
+    port the system picks, under the strict policy or `policy`; gives its
+    address and the server's process."""
+    servers = []
+
+    def start(folder, policy=None):
+        process, port = start_server(folder, policy)
+        servers.append(process)
+        return Served("http://127.0.0.1:%d/" % port, process)
+    yield start
+    for process in servers:
+        if process.poll() is None:
+            stop(process)
+
+
+@pytest.fixture
+def page_url(serve, web_dir):
+    """The address of the built page, served for this test."""
+    return serve(web_dir).url
+
+
+@pytest.fixture
+def changed_copy(tmp_path, web_dir):
+    """A copy of the built folder, to serve changed."""
+    folder = str(tmp_path / "web")
+    shutil.copytree(web_dir, folder)
+    return folder
+
+
+@pytest.fixture
+def chromium(tmp_path):
+    """chromium(*flags, phone=None): a headless Chromium on a profile of its
+    own, in a 900 x 700 window unless the flags or `phone` say otherwise."""
+    started = []
+
+    def start(*flags, phone=None):
+        profile = str(tmp_path / ("chromium-%d" % len(started)))
+        sized = phone is not None or any(flag.startswith("--window-size=") for flag in flags)
+        driver = start_chromium(profile, *(() if sized else ("--window-size=900,700",)) + flags,
+                                phone=phone)
+        started.append((driver, profile))
+        driver.set_script_timeout(WAIT_S)
+        return driver
+    yield start
+    for driver, profile in started:
+        end_chromium(driver)
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+@pytest.fixture
+def game(chromium, page_url):
+    """game(url=None, speed=None, scripts=(), phone=None): the game's page
+    (or `url`) in a Chromium of its own, once its caption shows; with
+    `speed`, its clock that many times as fast; `scripts` run before the
+    page's own in every document."""
+    def open_game(url=None, speed=None, scripts=(), phone=None, flags=()):
+        page = GamePage(chromium(*flags, phone=phone), speed, scripts)
+        page.open(url or page_url)
+        return page
+    return open_game
+
+
+@pytest.fixture(scope="session")
+def axe_js(request):
+    path = request.config.getoption("--axe")
+    if not os.path.isfile(path):
+        pytest.fail("no axe-core at %s: run scripts/node-tools.sh" % path)
+    with open(path, encoding="utf-8") as f:
+        return f.read()
