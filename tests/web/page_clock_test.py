@@ -22,9 +22,10 @@ def test_a_hidden_page_costs_the_game_no_time(game):
     first = page.driver.current_window_handle
     page.driver.switch_to.new_window("tab")
     page.driver.get("about:blank")
-    # The blank tab's clock runs at the real pace.
+    # The blank tab's clock runs at the real pace. The game's page hears it is
+    # hidden a little after the switch: twice the span asserted, to be sure.
     start = page.now()
-    page.wait("the page hidden a while", lambda: page.now() >= start + HIDDEN_MS / SPEED)
+    page.wait("the page hidden a while", lambda: page.now() >= start + 2 * HIDDEN_MS / SPEED)
     page.driver.switch_to.window(first)
     assert page.js("return document.visibilityState") == "visible", "the page is not shown again"
     changes = page.js("return gameWatch.visibility")
