@@ -4,8 +4,10 @@
 headless Chromium on a fresh profile (a desktop window, or an emulated
 phone), the game's page in it, its clock sped up where a test asks, and a
 copy of the built folder to serve changed. Whatever a test starts ends with
-it, also when it fails."""
+it, also when it fails; a module's own server and Chromium (for a table of
+cases that each load a fresh document) end with the module."""
 
+import contextlib
 import os
 import shutil
 from collections import namedtuple
@@ -37,27 +39,47 @@ def web_dir(request):
     return folder
 
 
-@pytest.fixture
-def serve():
-    """serve(folder, policy=None): the folder served by page_server.py on a
-    port the system picks, under the strict policy or `policy`; gives its
-    address and the server's process."""
+@contextlib.contextmanager
+def serving():
     servers = []
 
     def start(folder, policy=None):
         process, port = start_server(folder, policy)
         servers.append(process)
         return Served("http://127.0.0.1:%d/" % port, process)
-    yield start
-    for process in servers:
-        if process.poll() is None:
-            stop(process)
+    try:
+        yield start
+    finally:
+        for process in servers:
+            if process.poll() is None:
+                stop(process)
+
+
+@pytest.fixture
+def serve():
+    """serve(folder, policy=None): the folder served by page_server.py on a
+    port the system picks, under the strict policy or `policy`; gives its
+    address and the server's process."""
+    with serving() as start:
+        yield start
+
+
+@pytest.fixture(scope="module")
+def module_serve():
+    """serve(), for a module's tests together."""
+    with serving() as start:
+        yield start
 
 
 @pytest.fixture
 def page_url(serve, web_dir):
     """The address of the built page, served for this test."""
     return serve(web_dir).url
+
+
+@pytest.fixture(scope="module")
+def module_page_url(module_serve, web_dir):
+    return module_serve(web_dir).url
 
 
 @pytest.fixture
@@ -68,24 +90,40 @@ def changed_copy(tmp_path, web_dir):
     return folder
 
 
-@pytest.fixture
-def chromium(tmp_path):
-    """chromium(*flags, phone=None): a headless Chromium on a profile of its
-    own, in a 900 x 700 window unless the flags or `phone` say otherwise."""
+@contextlib.contextmanager
+def chromiums(folder):
     started = []
 
     def start(*flags, phone=None):
-        profile = str(tmp_path / ("chromium-%d" % len(started)))
+        profile = os.path.join(folder, "chromium-%d" % len(started))
         sized = phone is not None or any(flag.startswith("--window-size=") for flag in flags)
         driver = start_chromium(profile, *(() if sized else ("--window-size=900,700",)) + flags,
                                 phone=phone)
         started.append((driver, profile))
         driver.set_script_timeout(WAIT_S)
         return driver
-    yield start
-    for driver, profile in started:
-        end_chromium(driver)
-        shutil.rmtree(profile, ignore_errors=True)
+    try:
+        yield start
+    finally:
+        for driver, profile in started:
+            end_chromium(driver)
+            shutil.rmtree(profile, ignore_errors=True)
+
+
+@pytest.fixture
+def chromium(tmp_path):
+    """chromium(*flags, phone=None): a headless Chromium on a profile of its
+    own, in a 900 x 700 window unless the flags or `phone` say otherwise."""
+    with chromiums(str(tmp_path)) as start:
+        yield start
+
+
+@pytest.fixture(scope="module")
+def module_chromium(tmp_path_factory):
+    """chromium(), for a module's tests together: a table of cases that
+    each load a fresh document share one browser, as a player's does."""
+    with chromiums(str(tmp_path_factory.mktemp("chromium"))) as start:
+        yield start
 
 
 @pytest.fixture

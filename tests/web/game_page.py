@@ -263,6 +263,11 @@ class GamePage:
         self.console += self.driver.get_log("browser")
         return self.console
 
+    def forget_console(self):
+        """What the console has shown so far is not this case's."""
+        self.read_console()
+        self.console = []
+
     def errors(self):
         return [e for e in self.read_console() if e["level"] == "SEVERE"]
 

@@ -21,7 +21,6 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from game_page import GAME_OVER, PIXELS_JS, GamePage, seconds_in
-from headless_chromium import end_chromium, serve, start_chromium, stop
 
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
                        "replay-check")
@@ -185,20 +184,14 @@ def record_of(text):
 
 
 @pytest.fixture(scope="module")
-def played_link(web_dir, tmp_path_factory):
-    """The text of a real game's replay link, played once for the damaged ones."""
-    server, port = serve(web_dir)
-    driver = None
-    try:
-        driver = start_chromium(str(tmp_path_factory.mktemp("chromium")), "--window-size=900,700")
-        page = GamePage(driver, speed=60)
-        page.open("http://127.0.0.1:%d/" % port)
-        _, link = play_until_over(page, random.Random(1))
-    finally:
-        if driver is not None:
-            end_chromium(driver)
-        stop(server)
-    return link.split("#replay=")[1]
+def played_link(module_chromium, module_page_url):
+    """A page for the damaged links, and the text of a real game's link
+    played on it first."""
+    page = GamePage(module_chromium(), speed=60)
+    page.open(module_page_url)
+    _, link = play_until_over(page, random.Random(1))
+    page.next_loads_at(10)
+    return page, link.split("#replay=")[1]
 
 
 def with_byte(text, at, change):
@@ -224,15 +217,19 @@ DAMAGED = {
 
 
 @pytest.mark.parametrize("name", DAMAGED)
-def test_a_damaged_link_starts_a_normal_game(game, page_url, played_link, name):
-    bad = DAMAGED[name](played_link)
+def test_a_damaged_link_starts_a_normal_game(played_link, module_page_url, name):
+    page, text = played_link
+    bad = DAMAGED[name](text)
     if name == "over 64 KiB":
         assert len(bad) > 65536, "the long link is only %d characters" % len(bad)
-    page = game(url=page_url + "#replay=" + bad, speed=10)
+    page.driver.get("about:blank")  # then the link's page, a document of its own
+    page.forget_console()
+    page.open(module_page_url + "#replay=" + bad)
     state = page.wait("the damaged link's message", lambda: page_state(page)["damaged"] and
                       page_state(page))
     assert not state["bar"], "shown as a replay"
-    assert state["address"] == page_url, "the address keeps the link: " + state["address"]
+    assert state["address"] == module_page_url, \
+        "the address keeps the link: " + state["address"]
     # A normal game: it starts afresh, its clock runs, the keys move it.
     page.wait("a fresh game", page.began_afresh)
     page.wait("the game's clock", lambda: page.clock_ran(170))

@@ -9,6 +9,7 @@ import json
 
 import pytest
 
+from game_page import GamePage
 from score_page import KEY, SEEDED, finish_game, state, store, stored
 
 REAL = 1
@@ -22,9 +23,18 @@ GARBAGE = [
 ]
 
 
+@pytest.fixture(scope="module")
+def visited(module_chromium, module_page_url):
+    """One page for the garbage: each case stores its own and loads the page afresh."""
+    page = GamePage(module_chromium(), speed=REAL)
+    page.open(module_page_url)
+    return page
+
+
 @pytest.mark.parametrize("text", GARBAGE)
-def test_garbage_under_the_key_is_ignored(game, text):
-    page = game(speed=REAL)
+def test_garbage_under_the_key_is_ignored(visited, text):
+    page = visited
+    page.forget_console()
     store(page, text)
     page.reload()
     now = state(page)
