@@ -19,7 +19,7 @@ from headless_chromium import end_chromium, serve as start_server, start_chromiu
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
-Served = namedtuple("Served", "url process")
+Served = namedtuple("Served", "url port process")
 
 
 def pytest_addoption(parser):
@@ -46,7 +46,7 @@ def serving():
     def start(folder, policy=None):
         process, port = start_server(folder, policy)
         servers.append(process)
-        return Served("http://127.0.0.1:%d/" % port, process)
+        return Served("http://127.0.0.1:%d/" % port, port, process)
     try:
         yield start
     finally:
@@ -57,9 +57,9 @@ def serving():
 
 @pytest.fixture
 def serve():
-    """serve(folder, policy=None): the folder served by page_server.py on a
-    port the system picks, under the strict policy or `policy`; gives its
-    address and the server's process."""
+    """serve(folder, policy=None): the folder served by make play-web's
+    server on a port the system picks, under the strict policy or `policy`;
+    gives its address, port and process."""
     with serving() as start:
         yield start
 

@@ -16,7 +16,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from built_files import hashed_names
-from game_page import GAME_TITLE, VIOLATIONS_JS, severe_console, status_text, wait_until
+from game_page import (FAILURE_WATCH_JS, VIOLATIONS_JS, failure_shown, playing, severe_console,
+                       wait_until, watch_documents)
 from page_server import CSP
 
 HEADERS_JS = """
@@ -49,17 +50,11 @@ requestAnimationFrame(step);
 
 
 def watched(chromium):
-    driver = chromium()
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": VIOLATIONS_JS})
-    return driver
+    return watch_documents(chromium(), VIOLATIONS_JS, FAILURE_WATCH_JS)
 
 
 def violations(driver):
     return driver.execute_script("return window.violations")
-
-
-def playing(driver):
-    return GAME_TITLE.match(driver.title) and status_text(driver) == ""
 
 
 def test_the_game_plays_under_the_policy_with_no_violation(chromium, page_url, web_dir):
@@ -112,7 +107,6 @@ def test_a_page_that_breaks_the_policy_is_caught(chromium, serve, changed_copy):
 def test_a_policy_that_refuses_webassembly_is_named(chromium, serve, web_dir):
     driver = watched(chromium)
     driver.get(serve(web_dir, policy="default-src 'self'").url)
-    text = wait_until(driver, "a failure message", lambda: driver.execute_script(
-        "return !document.getElementById('failure').hidden") and status_text(driver))
+    text = failure_shown(driver)
     assert "Content-Security-Policy" in text and "wasm-unsafe-eval" in text, \
         "the message: %r" % text

@@ -16,6 +16,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.support.wait import WebDriverWait
 
 WAIT_S = 60
+# A failure is said on the board's place within this much of the page's time.
+FAILURE_WITHIN_MS = 10000
 
 GAME_TITLE = re.compile(r"^Pipstorm - Score: (\d+) - Time: (\d+):(\d+)$")
 # A game only a few seconds old, with no score yet.
@@ -132,6 +134,19 @@ document.addEventListener('securitypolicyviolation', e => window.violations.push
     e.lineNumber));
 """
 
+# The page time at which the board's place first shows a failure, from the
+# first script of every document on.
+FAILURE_WATCH_JS = """
+window.failureShownAt = null;
+new MutationObserver(records => {
+  for (const r of records) {
+    if (r.target.id === 'failure' && !r.target.hidden && window.failureShownAt === null) {
+      window.failureShownAt = performance.now();
+    }
+  }
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['hidden']});
+"""
+
 
 def wait_until(driver, what, condition, timeout=WAIT_S, ignored=()):
     """Selenium's wait for condition() to give a true value, which it returns."""
@@ -150,6 +165,30 @@ def status_text(driver):
     return driver.execute_script(
         "const s = document.getElementById('status');"
         "return getComputedStyle(s).display === 'none' ? '' : s.innerText")
+
+
+def playing(driver):
+    """Whether the game's caption is up and the board's place says nothing."""
+    return GAME_TITLE.match(driver.title) and status_text(driver) == ""
+
+
+def watch_documents(driver, *scripts):
+    """The scripts run before the page's own in every document of the tab in front."""
+    for script in scripts:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+    return driver
+
+
+def failure_shown(driver, since_ms=0):
+    """What the board's place says once it shows a failure, which must come
+    within FAILURE_WITHIN_MS of the page's time from `since_ms`; the page is
+    watched by FAILURE_WATCH_JS."""
+    text = wait_until(driver, "a failure message", lambda: driver.execute_script(
+        "return !document.getElementById('failure').hidden") and status_text(driver))
+    shown_at = driver.execute_script("return window.failureShownAt")
+    assert shown_at - since_ms <= FAILURE_WITHIN_MS, \
+        "the message came %.0f ms of the page's time late: %r" % (shown_at - since_ms, text)
+    return text
 
 
 def severe_console(driver):
@@ -237,8 +276,7 @@ class GamePage:
     def plays(self):
         """Waits until the game runs: its caption is up, the board's place
         says nothing, it draws frames and its clock ticks."""
-        self.wait("the game", lambda: GAME_TITLE.match(self.title()) and
-                  status_text(self.driver) == "")
+        self.wait("the game", lambda: playing(self.driver))
         first = self.title()
         self.wait_frames(10)
         self.wait("the game's clock to tick", lambda: self.title() != first)

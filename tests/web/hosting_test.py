@@ -4,10 +4,7 @@
 (as a process of this test's: its own configuration and files in a temporary
 folder, a free port of 127.0.0.1, no system service) with the built folder at
 /games/pipstorm/: the headers it sends, and the game played there in headless
-Chromium, then played again with the server gone.
-
-Usage: pytest hosting_test.py   (the folder: PIPSTORM_WEB_DIR, or build/web)
-"""
+Chromium, then played again with the server gone."""
 
 import gzip
 import os
@@ -15,23 +12,19 @@ import re
 import shutil
 import socket
 import subprocess
-import sys
 import tempfile
 import time
 import urllib.request
 
 import pytest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from built_files import hashed_names  # noqa: E402
-from headless_chromium import stop  # noqa: E402
-from page_fixtures import chromium, game_plays, release_kept, web_dir  # noqa: E402,F401
-from page_server import CSP  # noqa: E402
-from page_session import severe_console  # noqa: E402
+from built_files import hashed_names
+from headless_chromium import stop
+from page_server import CSP
+from site_cache import release_kept
 
-HOSTING = os.path.join(HERE, "..", "..", "docs", "HOSTING.md")
+HOSTING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
+                       "HOSTING.md")
 SUB_PATH = "/games/pipstorm/"
 
 
@@ -77,7 +70,7 @@ def started_nginx(work, root):
 
 
 @pytest.fixture
-def nginx(web_dir):  # noqa: F811
+def nginx(web_dir):
     """The built folder served by nginx at /games/pipstorm/: yields its address and the
     process."""
     work = tempfile.mkdtemp(prefix="pipstorm-nginx-")
@@ -100,7 +93,7 @@ def nginx(web_dir):  # noqa: F811
         shutil.rmtree(work, ignore_errors=True)
 
 
-def test_the_documented_block_sends_what_a_host_must(nginx, web_dir):  # noqa: F811
+def test_the_documented_block_sends_what_a_host_must(nginx, web_dir):
     url, _ = nginx
     hashed = hashed_names(web_dir)
     wanted = [("", "text/html", "no-cache"), ("sw.js", "text/javascript", "no-cache"),
@@ -121,13 +114,13 @@ def test_the_documented_block_sends_what_a_host_must(nginx, web_dir):  # noqa: F
         assert headers["Content-Security-Policy"] == CSP, name
 
 
-def test_the_game_plays_from_the_sub_path_and_then_offline(nginx, chromium, web_dir):  # noqa: F811
+def test_the_game_plays_from_the_sub_path_and_then_offline(nginx, game, web_dir):
     url, process = nginx
-    chromium.get(url)
-    game_plays(chromium)
-    scope = release_kept(chromium, web_dir)
+    page = game(url=url)
+    page.plays()
+    scope = release_kept(page.driver, web_dir)
     assert scope == url, "the service worker's scope is %s" % scope
     stop(process)  # the network is gone
-    chromium.refresh()
-    game_plays(chromium)
-    assert not severe_console(chromium)
+    page.driver.refresh()
+    page.plays()
+    page.assert_console_clean()

@@ -13,26 +13,21 @@ import os
 import pytest
 
 from built_files import hashed_names
-from game_page import GAME_TITLE, status_text, wait_until
-
-FAILURE_WITHIN_MS = 10000
+from game_page import (FAILURE_WATCH_JS, FAILURE_WITHIN_MS, GAME_TITLE, failure_shown, playing,
+                       status_text, wait_until, watch_documents)
 
 # Every value the progress bar takes, what the board's place says once the
-# document is parsed, and the page time at which a failure is shown (by the
-# page's script, or by the markup's own animation when no script came); from
-# the first script of the document on.
+# document is parsed, and the page time at which the markup's own message
+# shows when no script of the page came; from the first script of the
+# document on.
 WATCH_JS = """
 window.progressSeen = [];
-window.failureShownAt = null;
 window.lateShownAt = null;
 new MutationObserver(records => {
   for (const r of records) {
     if (r.target.id === 'progress') window.progressSeen.push([r.target.value, r.target.max]);
-    if (r.target.id === 'failure' && !r.target.hidden && window.failureShownAt === null) {
-      window.failureShownAt = performance.now();
-    }
   }
-}).observe(document, {subtree: true, attributes: true, attributeFilter: ['value', 'max', 'hidden']});
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['value', 'max']});
 document.addEventListener('animationend', e => {
   if (e.target.id === 'late') window.lateShownAt = performance.now();
 });
@@ -45,23 +40,13 @@ document.addEventListener('DOMContentLoaded', () => {
 @pytest.fixture
 def browser(chromium):
     """A Chromium whose documents are watched from their start."""
-    driver = chromium()
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_JS})
-    return driver
-
-
-def playing(driver):
-    return GAME_TITLE.match(driver.title) and status_text(driver) == ""
+    return watch_documents(chromium(), FAILURE_WATCH_JS, WATCH_JS)
 
 
 def expect_failure(driver, *words, retry=True, since_ms=0):
     """The board's place says why, in all of `words`, within the time allowed
     of the page's clock from `since_ms`."""
-    text = wait_until(driver, "a failure message", lambda: driver.execute_script(
-        "return !document.getElementById('failure').hidden") and status_text(driver))
-    shown_at = driver.execute_script("return window.failureShownAt")
-    assert shown_at - since_ms <= FAILURE_WITHIN_MS, \
-        "the message came %.0f ms of the page's time late: %r" % (shown_at - since_ms, text)
+    text = failure_shown(driver, since_ms)
     for word in words:
         assert word in text, "the message lacks %r: %r" % (word, text)
     assert not text.startswith("Aborted("), "a bare abort message: " + text
@@ -94,9 +79,7 @@ def test_loading_shows_its_progress_then_the_game(browser, page_url, web_dir):
 
 
 def test_without_webassembly(chromium, page_url):
-    driver = chromium()
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                           {"source": WATCH_JS + "delete window.WebAssembly;"})
+    driver = watch_documents(chromium(), FAILURE_WATCH_JS, WATCH_JS, "delete window.WebAssembly;")
     driver.get(page_url)
     expect_failure(driver, "no WebAssembly", "current browser", retry=False)
 

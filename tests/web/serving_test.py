@@ -5,27 +5,17 @@ over one kept-open HTTP/1.1 connection: every text file, the .wasm and the
 folder's address gzipped where the browser takes it, as they are where it
 does not; the right types; the policy of index.html's meta on every answer;
 the hashed files cached for good, the others and any error checked again;
-and a file changed after its gzipped copy was made sent as it now is.
-
-Usage: pytest serving_test.py   (the folder: PIPSTORM_WEB_DIR, or build/web)
-"""
+and a file changed after its gzipped copy was made sent as it now is."""
 
 import gzip
 import html.parser
 import http.client
 import os
-import shutil
-import sys
 
 import pytest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from built_files import hashed_names  # noqa: E402
-from page_fixtures import web_dir  # noqa: E402,F401
-from page_server import CSP  # noqa: E402
-from page_session import copy_of, served  # noqa: E402
+from built_files import hashed_names
+from page_server import CSP
 
 KEPT = "public, max-age=31536000, immutable"
 TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
@@ -33,13 +23,15 @@ TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
          ".webmanifest": "application/manifest+json", ".png": "image/png"}
 
 
+def connect(served):
+    return http.client.HTTPConnection("127.0.0.1", served.port, timeout=10)
+
+
 @pytest.fixture(scope="module")
-def connection(web_dir):  # noqa: F811
-    with served(web_dir) as (url, _):
-        port = int(url.rstrip("/").rsplit(":", 1)[1])
-        conn = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
-        yield conn
-        conn.close()
+def connection(module_serve, web_dir):
+    conn = connect(module_serve(web_dir))
+    yield conn
+    conn.close()
 
 
 def get(conn, path, **headers):
@@ -56,7 +48,7 @@ def served_files(folder):
     return sorted(name for name in os.listdir(folder) if not name.endswith(".gz"))
 
 
-def test_each_file_comes_gzipped_where_taken_and_plain_where_not(connection, web_dir):  # noqa: F811
+def test_each_file_comes_gzipped_where_taken_and_plain_where_not(connection, web_dir):
     for name in [""] + served_files(web_dir):
         with open(os.path.join(web_dir, name or "index.html"), "rb") as f:
             data = f.read()
@@ -75,7 +67,7 @@ def test_each_file_comes_gzipped_where_taken_and_plain_where_not(connection, web
             name
 
 
-def test_hashed_files_are_kept_for_good_the_rest_checked_again(connection, web_dir):  # noqa: F811
+def test_hashed_files_are_kept_for_good_the_rest_checked_again(connection, web_dir):
     hashed = set(hashed_names(web_dir).values())
     for name in [""] + served_files(web_dir):
         status, headers, _, _ = get(connection, name, **{"Accept-Encoding": "gzip"})
@@ -100,7 +92,7 @@ class MetaPolicy(html.parser.HTMLParser):
             self.policy = attrs["content"]
 
 
-def test_every_answer_carries_the_policy_of_the_pages_meta(connection, web_dir):  # noqa: F811
+def test_every_answer_carries_the_policy_of_the_pages_meta(connection, web_dir):
     page = MetaPolicy()
     with open(os.path.join(web_dir, "index.html"), encoding="utf-8") as f:
         page.feed(f.read())
@@ -110,18 +102,13 @@ def test_every_answer_carries_the_policy_of_the_pages_meta(connection, web_dir):
         assert headers["Content-Security-Policy"] == CSP, name
 
 
-def test_a_file_changed_after_its_gzipped_copy_is_sent_as_it_now_is(web_dir):  # noqa: F811
-    work, folder = copy_of(web_dir)
-    try:
-        name = hashed_names(folder)["style.css"]
-        with open(os.path.join(folder, name), "ab") as f:
-            f.write(b"\n:root { --changed: 1; }\n")
-        with open(os.path.join(folder, name), "rb") as f:
-            data = f.read()
-        with served(folder) as (url, _):
-            conn = http.client.HTTPConnection(url[len("http://"):].rstrip("/"), timeout=10)
-            _, headers, body, _ = get(conn, name, **{"Accept-Encoding": "gzip"})
-            conn.close()
-        assert (gzip.decompress(body) if headers["Content-Encoding"] else body) == data
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+def test_a_file_changed_after_its_gzipped_copy_is_sent_as_it_now_is(serve, changed_copy):
+    name = hashed_names(changed_copy)["style.css"]
+    with open(os.path.join(changed_copy, name), "ab") as f:
+        f.write(b"\n:root { --changed: 1; }\n")
+    with open(os.path.join(changed_copy, name), "rb") as f:
+        data = f.read()
+    conn = connect(serve(changed_copy))
+    _, headers, body, _ = get(conn, name, **{"Accept-Encoding": "gzip"})
+    conn.close()
+    assert (gzip.decompress(body) if headers["Content-Encoding"] else body) == data
