@@ -125,6 +125,25 @@ for (const type of ['keydown', 'keyup']) {
 }
 """
 
+# A standard pad the page reads through navigator.getGamepads(), which lists
+# window.padList; while window.padFailures is above 0 the read throws instead.
+# The reads are counted in window.padReads.
+GAMEPAD_JS = """
+window.pad = {index: 0, id: 'stub', mapping: 'standard', connected: true,
+              buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+window.padList = [window.pad];
+window.padFailures = 0;
+window.padReads = 0;
+Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () => {
+  window.padReads++;
+  if (window.padFailures > 0) {
+    window.padFailures--;
+    throw new DOMException('the stub pad cannot be read', 'SecurityError');
+  }
+  return window.padList;
+}});
+"""
+
 # The Content-Security-Policy's violations, recorded from the first script of
 # every document, before the page's own.
 VIOLATIONS_JS = """
@@ -445,4 +464,21 @@ class GamePage:
     def sent_keys(self):
         """The key events that reached the board since the last call."""
         return self.js("const keys = window.sentKeys; window.sentKeys = []; return keys")
+
+    def keys_sent_within(self, what, count):
+        """Waits for `count` more key events on the board, and returns them."""
+        keys = []
+        self.wait(what, lambda: keys.extend(self.sent_keys()) or len(keys) >= count)
+        return keys
+
+    # A gamepad.
+
+    def stub_gamepad(self, failures=0):
+        """GAMEPAD_JS's pad, connected, its buttons all up; the first
+        `failures` reads of the pads throw."""
+        self.js(GAMEPAD_JS + "window.padFailures = arguments[0];", failures)
+
+    def set_pad_button(self, index, pressed):
+        self.js("window.pad.buttons[arguments[0]] = {pressed: arguments[1], value: +arguments[1]}",
+                index, pressed)
 

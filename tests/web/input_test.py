@@ -3,180 +3,86 @@
 """The page's controls when the browser misbehaves, in headless Chromium: a
 gamepad list that cannot be read, a pad that goes while buttons are held, a
 pointerdown for a pointer that is not down, and storms of events past the
-10,000 that SDL's queue keeps between two of the game's frames.
-
-Run with pytest; PIPSTORM_WEB_DIR names the built folder (build/web)."""
+10,000 that SDL's queue keeps between two of the game's frames."""
 
 import os
 import re
-import shutil
-import sys
 
 import pytest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.wait import WebDriverWait
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
-from built_files import hashed_names  # noqa: E402
-from headless_chromium import serve, start_chromium, stop  # noqa: E402
+from built_files import hashed_names
 
-# Generous: the machine may be many times slower than an idle one.
-WAIT_S = 60
-GAME_TITLE = re.compile(r"^Pipstorm - Score: \d+ - Time: \d+:\d+$")
 UP, N = 38, 78
 
-# The key events that reach the board, and the errors no listener caught.
-WATCH_JS = """
-window.sentKeys = [];
-for (const type of ['keydown', 'keyup']) {
-  window.addEventListener(type, e => {
-    if (e.target.id === 'screen') window.sentKeys.push(type + ' ' + e.keyCode);
-  }, true);
-}
+# The errors no listener caught, from the document's start.
+UNCAUGHT_JS = """
 window.uncaught = [];
 window.addEventListener('error', e => window.uncaught.push(String(e.message)));
 """
 
-# A standard pad the page reads through navigator.getGamepads(), which lists
-# window.padList; while window.padFailures is above 0 the read throws instead.
-# The reads are counted in window.padReads.
-GAMEPAD_JS = """
-window.pad = {index: 0, id: 'stub', mapping: 'standard', connected: true,
-              buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
-window.padList = [window.pad];
-window.padFailures = 0;
-window.padReads = 0;
-Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () => {
-  window.padReads++;
-  if (window.padFailures > 0) {
-    window.padFailures--;
-    throw new DOMException('the stub pad cannot be read', 'SecurityError');
-  }
-  return window.padList;
-}});
-"""
-
-
-class Game:
-    """The game's page in a Chromium of its own, its keys and errors watched."""
-
-    def __init__(self, driver):
-        self.driver = driver
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def wait(self, what, predicate):
-        return WebDriverWait(self.driver, WAIT_S, poll_frequency=0.02).until(
-            lambda _: predicate(), "timed out waiting for " + what)
-
-    def sent_keys(self):
-        """The key events that reached the board since the last call."""
-        return self.js("const keys = window.sentKeys; window.sentKeys = []; return keys")
-
-    def keys_sent_within(self, what, count):
-        """Waits for `count` more key events on the board, and returns them."""
-        keys = []
-        self.wait(what, lambda: keys.extend(self.sent_keys()) or len(keys) >= count)
-        return keys
-
-    def console_errors(self):
-        return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
-
-
-@pytest.fixture(scope="session")
-def web_dir():
-    folder = os.environ.get("PIPSTORM_WEB_DIR", os.path.join(ROOT, "build", "web"))
-    if not os.path.isfile(os.path.join(folder, "sw.js")):
-        pytest.fail("no sw.js in %s: run make web" % folder)
-    return folder
-
 
 @pytest.fixture
-def open_game(tmp_path):
-    """open_game(folder): that folder served, and the game's page in a fresh
-    Chromium once its caption shows. Both end with the test."""
-    servers, drivers = [], []
-
-    def start(folder):
-        server, port = serve(folder)
-        servers.append(server)
-        driver = start_chromium(str(tmp_path / ("chromium-%d" % len(drivers))),
-                                "--window-size=900,700")
-        drivers.append(driver)
-        driver.set_script_timeout(WAIT_S)
-        driver.get("http://127.0.0.1:%d/" % port)
-        game = Game(driver)
-        game.wait("the game's caption", lambda: GAME_TITLE.match(driver.title))
-        game.js(WATCH_JS)
-        return game
-    yield start
-    for driver in drivers:
-        driver.quit()
-    for server in servers:
-        stop(server)
+def page(game):
+    """The game's page, the key events that reach its board and its uncaught errors watched."""
+    page = game(scripts=[UNCAUGHT_JS])
+    page.record_board_keys()
+    return page
 
 
-@pytest.fixture
-def game(open_game, web_dir):
-    return open_game(web_dir)
+def errors(page):
+    return [e["message"] for e in page.errors()]
 
 
-def press(game, button, pressed):
-    game.js("window.pad.buttons[arguments[0]] = {pressed: arguments[1], value: +arguments[1]}",
-            button, pressed)
-
-
-def test_gamepad_is_read_again_after_a_read_fails(game):
-    game.js(GAMEPAD_JS + "window.padFailures = 5;")
-    game.wait("the failing reads", lambda: game.js("return window.padFailures") == 0)
-    press(game, 12, True)
-    assert game.keys_sent_within("the d-pad's press", 1) == ["keydown %d" % UP]
-    errors = [e for e in game.console_errors() if "gamepads could not be read" in e]
-    assert len(errors) == 1, "the failed reads logged as %s" % game.console_errors()
-    assert game.js("return window.uncaught") == []
+def test_gamepad_is_read_again_after_a_read_fails(page):
+    page.stub_gamepad(failures=5)
+    page.wait("the failing reads", lambda: page.js("return window.padFailures") == 0)
+    page.set_pad_button(12, True)
+    assert page.keys_sent_within("the d-pad's press", 1) == ["keydown %d" % UP]
+    logged = [e for e in errors(page) if "gamepads could not be read" in e]
+    assert len(logged) == 1, "the failed reads logged as %s" % errors(page)
+    assert page.js("return window.uncaught") == []
 
 
 # Up and Start held, then the pad goes: told by the browser's event (the
 # releases come with it), or only by its leaving the list (with the next read).
 @pytest.mark.parametrize("how", ["disconnected", "vanished"])
-def test_gamepad_that_goes_releases_what_it_held(game, how):
-    game.js(GAMEPAD_JS)
-    press(game, 12, True)
-    press(game, 9, True)
-    assert sorted(game.keys_sent_within("the held buttons", 2)) == ["keydown %d" % UP,
+def test_gamepad_that_goes_releases_what_it_held(page, how):
+    page.stub_gamepad()
+    page.set_pad_button(12, True)
+    page.set_pad_button(9, True)
+    assert sorted(page.keys_sent_within("the held buttons", 2)) == ["keydown %d" % UP,
                                                                     "keydown %d" % N]
     released = ["keyup %d" % UP, "keyup %d" % N]
     if how == "disconnected":
-        assert game.js("""
+        assert page.js("""
             window.padList = [null];
             const gone = new Event('gamepaddisconnected');
             Object.defineProperty(gone, 'gamepad', {value: window.pad});
             window.dispatchEvent(gone);
             return window.sentKeys.splice(0);""") == released
     else:
-        game.js("window.padList = [];")
-        assert game.keys_sent_within("the releases", 2) == released
+        page.js("window.padList = [];")
+        assert page.keys_sent_within("the releases", 2) == released
     # Released once: the reads that follow send nothing more.
-    reads = game.js("return window.padReads")
-    game.wait("more reads of the pads", lambda: game.js("return window.padReads") >= reads + 3)
-    assert game.sent_keys() == []
+    reads = page.js("return window.padReads")
+    page.wait("more reads of the pads", lambda: page.js("return window.padReads") >= reads + 3)
+    assert page.sent_keys() == []
 
 
-def test_pointerdown_for_a_pointer_not_down_presses_nothing(game):
-    game.driver.find_element(By.ID, "show-touch").click()
-    up = game.driver.find_element(By.CSS_SELECTOR, "#controls [aria-label='Up']")
-    game.wait("the touch controls", up.is_displayed)
-    game.js("""arguments[0].dispatchEvent(new PointerEvent('pointerdown', {
+def test_pointerdown_for_a_pointer_not_down_presses_nothing(page):
+    page.driver.find_element(By.ID, "show-touch").click()
+    up = page.driver.find_element(By.CSS_SELECTOR, "#controls [aria-label='Up']")
+    page.wait("the touch controls", up.is_displayed)
+    page.js("""arguments[0].dispatchEvent(new PointerEvent('pointerdown', {
         pointerId: 4242, pointerType: 'touch', isPrimary: true, bubbles: true,
         cancelable: true}));""", up)
-    assert game.js("return window.uncaught") == []
-    assert game.sent_keys() == []
+    assert page.js("return window.uncaught") == []
+    assert page.sent_keys() == []
     # The button is not left held: a real press and release still are the key's.
-    ActionChains(game.driver).click(up).perform()
-    assert game.keys_sent_within("the click's keys", 2) == ["keydown %d" % UP, "keyup %d" % UP]
+    ActionChains(page.driver).click(up).perform()
+    assert page.keys_sent_within("the click's keys", 2) == ["keydown %d" % UP, "keyup %d" % UP]
 
 
 # Events sent to the board in one task, from an empty queue: each step is
@@ -246,19 +152,17 @@ def queue_full_line(times):
     return [] if times == 0 else [line] if times == 1 else ["%s (%d times)" % (line, times)]
 
 
-def storm_lines(game):
+def storm_lines(page):
     """Each storm's lines, the probe's values left out."""
-    game.driver.set_script_timeout(WAIT_S)
     return [[re.sub(r"^FPS = .*", "FPS = ", line)
-             for line in game.driver.execute_async_script(STORM_JS, steps)]
+             for line in page.driver.execute_async_script(STORM_JS, steps)]
             for _, steps, _, _ in STORMS]
 
 
 @pytest.fixture
-def without_dropping(tmp_path, web_dir):
+def without_dropping(changed_copy):
     """A copy of the built folder whose game leaves SDL's queue as it is."""
-    folder = str(tmp_path / "web")
-    shutil.copytree(web_dir, folder)
+    folder = changed_copy
     path = os.path.join(folder, hashed_names(folder)["pipstorm.js"])
     with open(path, encoding="utf-8") as f:
         glue = f.read()
@@ -270,13 +174,13 @@ def without_dropping(tmp_path, web_dir):
     return folder
 
 
-def test_storms_past_the_queue_reach_the_game_as_sdl_lets_them(open_game, web_dir,
+def test_storms_past_the_queue_reach_the_game_as_sdl_lets_them(game, serve, web_dir,
                                                                  without_dropping):
     # The line comes as the task that dropped events ends; the probe's as the
     # next frame takes them.
     expected = [queue_full_line(full) + ["FPS = "] * probes for _, _, probes, full in STORMS]
     for folder in (without_dropping, web_dir):
-        seen = storm_lines(open_game(folder))
+        seen = storm_lines(game(url=serve(folder).url))
         for (name, _, _, _), lines, wanted in zip(STORMS, seen, expected):
             assert lines == wanted, "%s, in %s" % (name, folder)
 
@@ -303,9 +207,9 @@ requestAnimationFrame(() => {
 """
 
 
-def test_events_past_the_queue_cost_no_more_than_those_it_keeps(game):
+def test_events_past_the_queue_cost_no_more_than_those_it_keeps(page):
     def cost(count):
-        return game.driver.execute_async_script(ARROWS_JS, count)
+        return page.driver.execute_async_script(ARROWS_JS, count)
     cost(2000)  # the code warmed up
     # 10,000 arrows all reach the queue; of 30,000, the 20,000 after are
     # dropped. Were a dropped one to cost what a kept one does, 30,000

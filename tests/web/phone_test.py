@@ -86,16 +86,8 @@ def test_taps_and_swipes_play(phone):
     phone.assert_console_clean()
 
 
-GAMEPAD_JS = """
-window.pad = {index: 0, id: 'stub', mapping: 'standard', connected: true,
-              buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
-Object.defineProperty(navigator, 'getGamepads', {value: () => [window.pad], configurable: true});
-"""
-
-
 def pad_button(page, index, pressed):
-    page.js("window.pad.buttons[arguments[0]] = {pressed: arguments[1], value: +arguments[1]}",
-            index, pressed)
+    page.set_pad_button(index, pressed)
     page.wait_frames(2)  # the page reads the pad once a frame
 
 
@@ -105,7 +97,7 @@ def press_pad(page, index):
 
 
 def test_a_gamepad_is_keys(phone):
-    phone.js(GAMEPAD_JS)
+    phone.stub_gamepad()
     phone.record_board_keys()
     # The d-pad (buttons 12 to 15: up, down, left, right) is the arrows of the
     # same names; Start (9) and A (0) are N. Held, a button is one press.
