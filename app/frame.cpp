@@ -3,15 +3,9 @@
 
 #include "app/frame.h"
 
-#include <SDL.h>
-
 #include "app/caption.h"
 #include "app/frame_step.h"
 #include "app/owned_text.h"
-
-void showWindowCaption(const char* caption) {
-    SDL_WM_SetCaption(caption, nullptr);
-}
 
 void runFrame(Game& game, LoopState& loop, const FrameTarget& target, Clock& clock) {
     const FramePixels pixels = target.lock();

@@ -22,9 +22,6 @@ struct FrameTarget {
     void (*showCaption)(const char* caption);
 };
 
-// The window's title: the caption of both front ends (document.title on the web).
-void showWindowCaption(const char* caption);
-
 // One whole frame: the rules' step (with the very first frame's set-up),
 // drawing, the caption, presenting. Without pixels the game and its caption
 // still move on; only drawing and presenting are left out.

@@ -14,6 +14,10 @@
 
 SDL_Surface* videoSurface = nullptr;
 
+void showWindowCaption(const char* caption) {
+    SDL_WM_SetCaption(caption, nullptr);
+}
+
 namespace {
 
 // With no display to reach, SDL falls back to a driver that shows nothing,

@@ -16,6 +16,9 @@ extern SDL_Surface* videoSurface;
 // where the desktop game hands SDL its icon.
 bool initVideo(void (*beforeWindow)() = nullptr);
 
+// The window's title: the caption of both front ends (document.title on the web).
+void showWindowCaption(const char* caption);
+
 // The line for a start that found no display, naming the DISPLAY and
 // WAYLAND_DISPLAY values it was given (either may be null: unset).
 std::string noDisplayLine(const char* display, const char* waylandDisplay);
