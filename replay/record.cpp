@@ -90,11 +90,20 @@ struct Writer {
 };
 
 // Reads from [at, end); any read past the end, or a number over 32 bits,
-// marks it failed and gives 0 from then on.
+// marks it failed and gives 0 from then on. A record over a limit of what
+// a game makes fails with that limit for its fault.
 struct Reader {
     const std::uint8_t* at;
     const std::uint8_t* end;
     bool failed = false;
+    RecordFault fault = RecordFault::Damaged; // once failed
+
+    void refuse(RecordFault why) {
+        if (!failed) {
+            failed = true;
+            fault = why;
+        }
+    }
 
     std::size_t left() const { return static_cast<std::size_t>(end - at); }
     std::uint8_t byte() {
@@ -265,13 +274,29 @@ void readPassesAndReadings(Reader& in, ReplayRecord& record) {
     }
 }
 
+// The actions of each pass, counted as they come in pass order: no pass
+// may hold more than one drain gives.
+struct PassCrowd {
+    std::int32_t pass = -1;
+    std::int32_t actions = 0;
+
+    // False once the action's pass holds too many.
+    bool fits(std::int32_t actionPass) {
+        actions = actionPass == pass ? actions + 1 : 1;
+        pass = actionPass;
+        return actions <= MAX_PASS_ACTIONS;
+    }
+};
+
 // Each action as the passes since the one before (the first from pass 0) and its code.
 bool writeActions(Writer& out, const ReplayRecord& record) {
     out.unsignedValue(static_cast<std::uint32_t>(record.actions.size()));
     std::int32_t previousPass = 0;
+    PassCrowd crowd;
     for (const RecordedAction& a : record.actions) {
         const std::uint8_t code = codeOf(a.action);
-        if (code == NO_CODE || a.pass < previousPass || a.pass >= record.passCount()) {
+        if (code == NO_CODE || a.pass < previousPass || a.pass >= record.passCount() ||
+            !crowd.fits(a.pass)) {
             return false;
         }
         out.unsignedValue(static_cast<std::uint32_t>(a.pass - previousPass));
@@ -281,20 +306,34 @@ bool writeActions(Writer& out, const ReplayRecord& record) {
     return true;
 }
 
-// How many actions the bytes left can hold, each two bytes at least, within `most`.
-std::int32_t actionsThatFit(const Reader& in, std::int32_t most) {
-    return static_cast<std::int32_t>(
-        std::min<std::size_t>(in.left() / 2, static_cast<std::size_t>(most)));
+// The count of a record's actions: at most `most`, and no more than the
+// bytes left can hold, each two bytes at least.
+std::int32_t actionCount(Reader& in, std::int32_t most) {
+    const std::uint32_t count = in.unsignedValue();
+    if (count > static_cast<std::uint32_t>(most)) {
+        in.refuse(RecordFault::TooManyActions);
+        return 0;
+    }
+    if (count > in.left() / 2) {
+        in.failed = true;
+        return 0;
+    }
+    return static_cast<std::int32_t>(count);
 }
 
 void readActions(Reader& in, ReplayRecord& record) {
-    const std::int32_t count = in.count(0, actionsThatFit(in, MAX_RECORD_ACTIONS));
+    const std::int32_t count = actionCount(in, MAX_RECORD_ACTIONS);
     std::int32_t pass = 0;
+    PassCrowd crowd;
     for (std::int32_t i = 0; i < count && !in.failed; ++i) {
         pass += in.count(0, record.passCount() - 1 - pass);
         const LoopAction action = actionOfCode(in.byte());
         if (action == LoopAction::None) {
             in.failed = true;
+            return;
+        }
+        if (!crowd.fits(pass)) {
+            in.refuse(RecordFault::CrowdedPass);
             return;
         }
         record.actions.push_back({pass, action});
@@ -351,15 +390,22 @@ void readBodyV1(Reader& in, ReplayRecord& record) {
             record.passEnds.push_back(static_cast<std::int32_t>(record.readings.size()));
         }
     };
-    // With the new game before them, no more than version 2 holds.
-    const std::int32_t count = in.count(0, actionsThatFit(in, MAX_RECORD_ACTIONS - 1));
+    // With the new game before them, in all and in pass 0, no more than
+    // version 2 holds.
+    const std::int32_t count = actionCount(in, MAX_RECORD_ACTIONS - 1);
     std::int32_t pass = 0;
+    PassCrowd crowd;
+    crowd.fits(0); // the new game
     for (std::int32_t i = 0; i < count && !in.failed; ++i) {
         pass += in.count(0, passes - 1 - pass);
         const std::uint8_t b = in.byte();
         const LoopAction action = actionOfCode(static_cast<std::uint8_t>(b & ~READS_CLOCK_V1));
         if (action == LoopAction::None || action == LoopAction::NewGame) {
             in.failed = true;
+            return;
+        }
+        if (!crowd.fits(pass)) {
+            in.refuse(RecordFault::CrowdedPass);
             return;
         }
         closePassesBefore(pass);
@@ -373,7 +419,8 @@ void readBodyV1(Reader& in, ReplayRecord& record) {
     closePassesBefore(passes);
 }
 
-// What encodeRecord holds every record to, as decodeRecord's readers do.
+// What encodeRecord holds every record to, as decodeRecord's readers do;
+// writeActions checks the actions' order, passes and count in each pass.
 bool withinLimits(const ReplayRecord& record) {
     if (record.passEnds.empty() || record.passEnds.size() > std::size_t{MAX_RECORD_PASSES} ||
         record.readings.size() > std::size_t{MAX_RECORD_READINGS} ||
@@ -461,8 +508,8 @@ RecordFault decodeRecord(const std::uint8_t* bytes, std::size_t size, ReplayReco
     }
     record.score = in.signedValue();
     record.frameHash = in.littleEndian(HASH_BYTES);
-    if (in.failed || in.left() != 0) {
-        return RecordFault::Damaged;
+    if (in.failed) {
+        return in.fault;
     }
-    return RecordFault::None;
+    return in.left() == 0 ? RecordFault::None : RecordFault::Damaged;
 }

@@ -23,7 +23,13 @@ constexpr std::uint8_t OLDEST_RECORD_VERSION = 1; // and the oldest it reads
 constexpr std::size_t MAX_RECORD_BYTES = std::size_t{1} << 20;
 // Passes of the loop in one game: three minutes at over 1000 frames a second.
 constexpr std::int32_t MAX_RECORD_PASSES = 200000;
-constexpr std::int32_t MAX_RECORD_ACTIONS = 1 << 18;
+// Actions in one pass: a drain takes at most the 10,000 events that the web
+// edition's SDL queue keeps between two frames, each one action at most.
+constexpr std::int32_t MAX_PASS_ACTIONS = 10000;
+// Actions in one game: a whole queue's storm and as many again as the fastest
+// fingers give in three minutes. Each probe's report prints a line as the
+// replay plays, so this also bounds what a link costs the page at once.
+constexpr std::int32_t MAX_RECORD_ACTIONS = 1 << 14;
 // Clock readings in one game: room for a frame's every pass and one for every action besides.
 constexpr std::int32_t MAX_RECORD_READINGS = 1 << 19;
 
@@ -60,11 +66,14 @@ enum class RecordFault : std::uint8_t {
     None,
     Damaged,        // cut short, garbled, too large, or not a record at all
     UnknownVersion, // a record of a format this build does not read
+    CrowdedPass,    // a pass with more than MAX_PASS_ACTIONS actions
+    TooManyActions, // more than MAX_RECORD_ACTIONS in all
 };
 
 // The record's bytes in version 2, into `bytes` (cleared first). False, and
 // `bytes` empty, when the record is not one that decodeRecord would accept:
-// no pass, too many of anything, or more than MAX_RECORD_BYTES.
+// no pass, too many of anything (actions in a pass too), or more than
+// MAX_RECORD_BYTES.
 bool encodeRecord(const ReplayRecord& record, std::vector<std::uint8_t>& bytes);
 // Reads a record of version 2, or of version 1 as the player of that version
 // played it. Anything but RecordFault::None leaves `record` unusable.

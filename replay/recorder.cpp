@@ -22,6 +22,7 @@ void GameRecorder::start() {
     record_.passEnds.clear();
     record_.passEnds.push_back(0);
     record_.actions.clear();
+    passActions_ = 0;
 }
 
 void GameRecorder::beginPass() {
@@ -33,6 +34,7 @@ void GameRecorder::beginPass() {
         return;
     }
     record_.passEnds.push_back(record_.passEnds.back());
+    passActions_ = 0;
 }
 
 std::int32_t GameRecorder::nowMs() {
@@ -66,11 +68,13 @@ bool GameRecorder::next(LoopAction& action) {
     if (!recording_ || action == LoopAction::None || action == LoopAction::Quit) {
         return true;
     }
-    if (record_.actions.size() >= std::size_t{MAX_RECORD_ACTIONS}) {
+    if (record_.actions.size() >= std::size_t{MAX_RECORD_ACTIONS} ||
+        passActions_ >= MAX_PASS_ACTIONS) {
         drop();
         return true;
     }
     record_.actions.push_back({record_.passCount() - 1, action});
+    ++passActions_;
     return true;
 }
 

@@ -57,5 +57,6 @@ class GameRecorder final : public Clock, public ActionSource {
     ReplayRecord record_;
     std::vector<std::uint8_t> bytes_; // the last finished game's record
     bool recording_ = false;
-    bool drainOver_ = true; // the next action asked for begins a pass
+    bool drainOver_ = true;        // the next action asked for begins a pass
+    std::int32_t passActions_ = 0; // the record's actions in the pass in hand
 };

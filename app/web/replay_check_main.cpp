@@ -44,24 +44,23 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     ReplayRecord record;
-    switch (decodeRecord(bytes.data(), bytes.size(), record)) {
-    case RecordFault::None:
-        break;
-    case RecordFault::UnknownVersion:
+    const RecordFault fault = decodeRecord(bytes.data(), bytes.size(), record);
+    if (fault == RecordFault::UnknownVersion) {
         std::printf("damaged: a record of version %d, not one of %d to %d that this build reads\n",
                     static_cast<int>(bytes[0]), static_cast<int>(OLDEST_RECORD_VERSION),
                     static_cast<int>(RECORD_VERSION));
         return 1;
-    case RecordFault::Damaged:
-        std::puts("damaged: not a whole record (its length or checksum fails)");
+    }
+    if (fault != RecordFault::None) {
+        std::printf("damaged: %s\n", recordDamage(fault));
         return 1;
     }
     const ReplayVerdict verdict = verifyReplay(record);
     std::printf("score %d\nframe %016llx\n", static_cast<int>(verdict.check.score),
                 static_cast<unsigned long long>(verdict.frameHash));
-    if (verdict.fault != nullptr) {
-        std::printf("not whole: %s (claimed: score %d, frame %016llx)\n", verdict.fault,
-                    static_cast<int>(record.score),
+    if (verdict.fault != ClaimFault::None) {
+        std::printf("not whole: %s (claimed: score %d, frame %016llx)\n",
+                    claimFaultText(verdict.fault), static_cast<int>(record.score),
                     static_cast<unsigned long long>(record.frameHash));
         return 3;
     }

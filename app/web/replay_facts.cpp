@@ -125,19 +125,11 @@ void appendTimes(const ReplayRecord& record, std::int32_t gameStartMs) {
 extern "C" const char* replayFacts(const std::uint8_t* bytes, std::size_t size) {
     facts = "{";
     ReplayRecord record;
-    switch (decodeRecord(bytes, size, record)) {
-    case RecordFault::None:
-        break;
-    case RecordFault::UnknownVersion:
+    const RecordFault fault = decodeRecord(bytes, size, record);
+    if (fault != RecordFault::None) {
         appendField("read");
         facts += "false";
-        appendText("reason", "a record of an unknown version");
-        facts += '}';
-        return facts.c_str();
-    case RecordFault::Damaged:
-        appendField("read");
-        facts += "false";
-        appendText("reason", "not a whole record (its length or checksum fails)");
+        appendText("reason", recordDamage(fault));
         facts += '}';
         return facts.c_str();
     }
@@ -149,8 +141,8 @@ extern "C" const char* replayFacts(const std::uint8_t* bytes, std::size_t size) 
     appendField("read");
     facts += "true";
     appendField("whole");
-    facts += verdict.fault == nullptr ? "true" : "false";
-    appendText("reason", verdict.fault);
+    facts += verdict.fault == ClaimFault::None ? "true" : "false";
+    appendText("reason", claimFaultText(verdict.fault));
     appendField("score");
     appendNumber(verdict.check.score);
     appendField("claimedScore");

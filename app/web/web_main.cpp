@@ -19,6 +19,7 @@
 #include "app/replay_pass.h"
 #include "app/start_up.h"
 #include "app/web/finished_game.h"
+#include "app/web/replay_verdict.h"
 #include "app/web/web_clock.h"
 #include "app/web/web_frame.h"
 #include "dice/game.h"
@@ -74,8 +75,10 @@ struct ReplayPace {
 ReplayPace pace;
 
 // A replay is shown only once it has been played through unseen and found
-// whole; otherwise the page says the link is damaged and the game is the
-// visit's own, as if the link had not been there.
+// whole, its last frame the one it claims, as the verifier finds it;
+// otherwise the page says the link is damaged and the game is the visit's
+// own, as if the link had not been there. The check draws into the screen
+// that the first frame shown draws over.
 void startLinkedReplay() {
     const std::int32_t size = pageReplaySize();
     if (size < 0) {
@@ -88,7 +91,7 @@ void startLinkedReplay() {
     }
     if (bytes.empty() ||
         decodeRecord(bytes.data(), bytes.size(), linkedReplay) != RecordFault::None ||
-        !checkReplay(linkedReplay).whole) {
+        verifyReplay(linkedReplay).fault != ClaimFault::None) {
         pageReplayRefused();
         return;
     }

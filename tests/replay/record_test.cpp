@@ -368,6 +368,78 @@ TEST(ReplayRecordTest, WellSealedNonsenseIsDamage) {
     }
 }
 
+// What a game can make: a pass takes one drain of SDL's queue, 10,000
+// events at most, and a game holds MAX_RECORD_ACTIONS in all; version 1's
+// records, read with the new game put before their first pass, too. Each
+// record made by hand has one pass more than it has actions, one reading a
+// pass.
+TEST(ReplayRecordTest, ActionsPastWhatAGameMakesAreRefused) {
+    constexpr std::int32_t QUEUE = MAX_PASS_ACTIONS;
+    constexpr std::int32_t MOST = MAX_RECORD_ACTIONS;
+    const struct {
+        const char* name;
+        std::uint8_t version;
+        std::vector<std::int32_t> actionsAPass;
+        RecordFault fault;
+    } cases[] = {
+        {"a full queue in one pass", 2, {QUEUE}, RecordFault::None},
+        {"a pass past a full queue", 2, {QUEUE + 1}, RecordFault::CrowdedPass},
+        {"a later pass past it", 2, {1, 0, QUEUE + 1}, RecordFault::CrowdedPass},
+        {"a game's most", 2, {QUEUE, 0, MOST - QUEUE}, RecordFault::None},
+        {"one more", 2, {QUEUE, 0, MOST - QUEUE + 1}, RecordFault::TooManyActions},
+        {"version 1: a full queue with the new game", 1, {QUEUE - 1, 1}, RecordFault::None},
+        {"version 1: past it with the new game", 1, {QUEUE}, RecordFault::CrowdedPass},
+        {"version 1: past it in a later pass", 1, {0, QUEUE + 1}, RecordFault::CrowdedPass},
+        {"version 1: a game's most with the new game",
+         1,
+         {QUEUE - 1, MOST - QUEUE},
+         RecordFault::None},
+        {"version 1: one more", 1, {QUEUE - 1, MOST - QUEUE + 1}, RecordFault::TooManyActions},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto passes = static_cast<std::uint64_t>(c.actionsAPass.size() + 1);
+        Bytes between;
+        putLeb(between, passes);
+        if (c.version == 2) {
+            between.push_back(1); // one run of passes that read once
+            between.push_back(1);
+            putLeb(between, passes);
+        }
+        between.insert(between.end(), {1, 0x20}); // one run of steps of 16 ms
+        putLeb(between, passes);
+        std::uint64_t count = 0;
+        for (const std::int32_t n : c.actionsAPass) {
+            count += static_cast<std::uint64_t>(n);
+        }
+        putLeb(between, count);
+        std::uint8_t sincePrevious = 0;
+        for (const std::int32_t n : c.actionsAPass) {
+            for (std::int32_t i = 0; i < n; ++i) {
+                between.insert(between.end(), {sincePrevious, DirUp});
+                sincePrevious = 0;
+            }
+            ++sincePrevious;
+        }
+        const Bytes bytes =
+            c.version == 2 ? sealed(bodyAround(between)) : sealed(bodyAroundV1(between), 1);
+        ReplayRecord read;
+        ASSERT_EQ(decodeRecord(bytes.data(), bytes.size(), read), c.fault);
+        if (c.fault != RecordFault::None) {
+            continue;
+        }
+        // What was read, the encoder writes; with one more action in its
+        // first pass, which is full, it refuses.
+        Bytes again;
+        ASSERT_TRUE(encodeRecord(read, again));
+        ReplayRecord back;
+        ASSERT_EQ(decodeRecord(again.data(), again.size(), back), RecordFault::None);
+        expectSame(read, back);
+        read.actions.insert(read.actions.begin(), {0, LoopAction::MoveUp});
+        EXPECT_FALSE(encodeRecord(read, again));
+    }
+}
+
 // Links made before version 2 play as their player played them: pass 0
 // opens with the new game, which took the seed and the start; each action
 // that read the clock took its reading before the frame's.

@@ -161,17 +161,22 @@ TEST_F(GameRecorderTest, FinishGivesTheGameOnceAndNothingWithoutOne) {
     EXPECT_TRUE(recorder.finish(42, 0).empty()) << "recording stops until the next new game";
 }
 
-// A game grown past what a record holds gets no record rather than a wrong one.
+// A game grown past what a record holds gets no record rather than a wrong
+// one. Its pass 0 holds its new game too.
 TEST_F(GameRecorderTest, AGamePastTheRecordsLimitsIsDropped) {
     const struct {
         const char* name;
         std::int32_t passes;
         std::int32_t readingsAPass;
         std::int32_t movesAPass;
+        bool kept;
     } cases[] = {
-        {"too many passes", MAX_RECORD_PASSES + 1, 1, 0},
-        {"too many readings", 2, MAX_RECORD_READINGS / 2 + 1, 0},
-        {"too many actions", 2, 1, MAX_RECORD_ACTIONS / 2 + 1},
+        {"too many passes", MAX_RECORD_PASSES + 1, 1, 0, false},
+        {"too many readings", 2, MAX_RECORD_READINGS / 2 + 1, 0, false},
+        {"too many actions", 2, 1, MAX_RECORD_ACTIONS / 2 + 1, false},
+        {"a full queue's actions in a pass", 1, 1, MAX_PASS_ACTIONS - 1, true},
+        {"more actions in a pass", 1, 1, MAX_PASS_ACTIONS, false},
+        {"more than a queue's actions in two passes", 2, 1, 8000, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +193,8 @@ TEST_F(GameRecorderTest, AGamePastTheRecordsLimitsIsDropped) {
                 recorder.nowMs();
             }
         }
-        EXPECT_FALSE(recorder.recording());
-        EXPECT_TRUE(recorder.finish(0, 0).empty());
+        EXPECT_EQ(recorder.recording(), c.kept);
+        EXPECT_EQ(recorder.finish(0, 0).empty(), !c.kept);
     }
 }
 
