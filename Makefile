@@ -25,9 +25,10 @@
 #   make leaderboard  build the web edition and run the daily board's server
 #               here: a PostgreSQL cluster under build/leaderboard, the
 #               server, a worker, and the page told of them; Ctrl-C stops all
-#   make fuzz   build the fuzz target (clang, libFuzzer) and fuzz the game for
-#               FUZZ_SECONDS (60) on every core; the corpus grows in
-#               build/fuzz/corpus, failing inputs land in build/fuzz
+#   make fuzz   build the fuzz targets (clang, libFuzzer) and fuzz the game and
+#               its replay records for FUZZ_SECONDS (60) on every core; the
+#               corpora grow in build/fuzz/corpus and build/fuzz/replay-corpus,
+#               failing inputs land in build/fuzz
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Every build and test run of a workflow uses all the cores.
@@ -119,7 +120,8 @@ fuzz:
 	@scripts/install-deps.sh fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
-	@fuzz/run.sh fuzz build/fuzz/fuzz/pipstorm_fuzz build/fuzz $(FUZZ_SECONDS) $(JOBS)
+	@fuzz/run.sh fuzz build/fuzz $(FUZZ_SECONDS) $(JOBS) build/fuzz/fuzz/pipstorm_fuzz \
+		build/fuzz/fuzz/replay_fuzz
 
 clean:
 	rm -rf build

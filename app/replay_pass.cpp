@@ -31,13 +31,14 @@ void replayedLoopPass(Game& game, LoopState& loop, const FrameTarget& target,
 ReplayCheck playUnseen(const ReplayRecord& record, Game& game, LoopState& loop) {
     ReplayPlayer player;
     player.begin(record, game, loop);
+    const bool muted = linesMuted;
     linesMuted = true;
     bool endedEarly = false;
     while (!player.finished() && !player.faulty() && !endedEarly) {
         replayedLoopPass(game, loop, UNSEEN_FRAME, player);
         endedEarly = game.gameOver && !player.finished();
     }
-    linesMuted = false;
+    linesMuted = muted;
     ReplayCheck check;
     check.playsAsRecorded = !player.faulty();
     check.endsTimeUp = game.gameOver && player.finished();
