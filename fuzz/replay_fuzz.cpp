@@ -74,18 +74,6 @@ Bytes resealed(const std::uint8_t* data, std::size_t size) {
     return bytes;
 }
 
-bool sameActions(const std::vector<RecordedAction>& a, const std::vector<RecordedAction>& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].pass != b[i].pass || a[i].action != b[i].action) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool sameStart(const LoopState& a, const LoopState& b) {
     return a.frameCount == b.frameCount && a.fpsProbeStart == b.fpsProbeStart &&
            a.fpsProbeFrames == b.fpsProbeFrames && a.firstFrameDue == b.firstFrameDue;
@@ -102,7 +90,7 @@ void checkRoundTrip(const char* reading, const ReplayRecord& record) {
     }
     if (!(back.startGame == record.startGame) || !sameStart(back.startLoop, record.startLoop) ||
         back.readings != record.readings || back.passEnds != record.passEnds ||
-        !sameActions(back.actions, record.actions) || back.score != record.score ||
+        back.actions != record.actions || back.score != record.score ||
         back.frameHash != record.frameHash) {
         fail(reading, "written and read again, the record differs:\n" +
                           differences(record.startGame, back.startGame));

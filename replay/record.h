@@ -36,6 +36,8 @@ constexpr std::int32_t MAX_RECORD_READINGS = 1 << 19;
 struct RecordedAction {
     std::int32_t pass = 0;
     LoopAction action = LoopAction::None;
+
+    bool operator==(const RecordedAction& o) const { return pass == o.pass && action == o.action; }
 };
 
 struct ReplayRecord {

@@ -42,18 +42,6 @@ ReplayRecord recordOf(const std::vector<Pass>& passes) {
     return r;
 }
 
-bool sameActions(const std::vector<RecordedAction>& a, const std::vector<RecordedAction>& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].pass != b[i].pass || a[i].action != b[i].action) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The values a record starts from, in a fixed order.
 std::vector<std::int32_t> startOf(const ReplayRecord& r) {
     const Game& g = r.startGame;
@@ -66,7 +54,7 @@ void expectSame(const ReplayRecord& a, const ReplayRecord& b) {
     EXPECT_EQ(startOf(a), startOf(b));
     EXPECT_EQ(a.readings, b.readings);
     EXPECT_EQ(a.passEnds, b.passEnds);
-    EXPECT_TRUE(sameActions(a.actions, b.actions));
+    EXPECT_EQ(a.actions, b.actions);
     EXPECT_EQ(a.score, b.score);
     EXPECT_EQ(a.frameHash, b.frameHash);
 }
@@ -474,7 +462,7 @@ TEST(ReplayRecordTest, VersionOneReadsAsItsPlayerPlayedIt) {
                                                  {2, LoopAction::ProbeReport},
                                                  {2, LoopAction::MoveDown},
                                                  {3, LoopAction::ProbeStart}};
-    EXPECT_TRUE(sameActions(r.actions, actions));
+    EXPECT_EQ(r.actions, actions);
     EXPECT_EQ(r.score, 77);
     EXPECT_EQ(r.frameHash, 0x1716151413121110ULL);
     EXPECT_EQ(r.passEndMs(2), 190051);
