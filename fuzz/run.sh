@@ -18,8 +18,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 common=(-timeout=20 -print_final_stats=1)
 
-# For the target $1 built in the build folder $2: its options, seed folders and
-# the prefix of its corpus and failing inputs, in the globals below.
+# For the target $1 built in the build folder $2: its options, seed folders,
+# the prefix of its corpus and failing inputs, and what the check adds so that
+# it makes the same inputs on every run, in the globals below.
 settle() {
     local fuzzer=$1 build=$2
     case $(basename "$fuzzer") in
@@ -28,6 +29,7 @@ settle() {
         options=(-max_len=1024 -dict="$here/pipstorm.dict")
         seeds=("$here/seeds")
         prefix=
+        repeatable=()
         ;;
     replay_fuzz)
         # A three-minute game's record at 144 Hz with a move every other pass is
@@ -38,6 +40,11 @@ settle() {
         "$(dirname "$fuzzer")/replay_seeds" "$build/replay-seeds"
         seeds=("$build/replay-seeds" "$here/../tests/app/v1_links")
         prefix=replay-
+        # Its readers compare pointers into the heap, whose addresses change
+        # from run to run under the sanitizer's allocator whatever the
+        # address randomisation: the check makes its inputs without the
+        # values compared.
+        repeatable=(-use_cmp=0)
         ;;
     *)
         echo "run.sh: no such fuzz target: $fuzzer" >&2
@@ -65,8 +72,8 @@ check)
         echo "run.sh: cannot turn off address randomisation here; the generated inputs may differ between runs" >&2
         fixed=()
     fi
-    exec "${fixed[@]}" "$fuzzer" "${common[@]}" "${options[@]}" -seed=1 -runs=8000 \
-        -artifact_prefix="$build/$prefix" "$work/corpus" "${seeds[@]}"
+    exec "${fixed[@]}" "$fuzzer" "${common[@]}" "${options[@]}" "${repeatable[@]}" -seed=1 \
+        -runs=8000 -artifact_prefix="$build/$prefix" "$work/corpus" "${seeds[@]}"
     ;;
 fuzz)
     mkdir -p "$2"
