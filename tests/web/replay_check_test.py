@@ -12,13 +12,12 @@ program (build/web-build/web/replay_check.js)."""
 import os
 import re
 import subprocess
-import sys
 
 import pytest
 
+from replay_records import claiming_what_it_reaches, link_text, probe_storm, record
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
-from replay_records import claiming_what_it_reaches, link_text, probe_storm, record  # noqa: E402
 
 CHECKER = os.path.join(ROOT, "tools", "replay-check")
 PROGRAM = os.environ.get("PIPSTORM_REPLAY_CHECK_JS",
