@@ -65,23 +65,22 @@ function fitInputs(ratio, room) {
 }
 
 // Each game pixel gets k x k device pixels, k the largest whole number that
-// fits (at least 1), so that no pixel is drawn wider than its neighbour. Only
-// a screen narrower than the board's own 340 device pixels gets a fractional
-// scale, still without smoothing.
+// fits (at least 1 where the screen is 340 device pixels wide), so that no
+// pixel is drawn wider than its neighbour. Where that leaves the board under
+// two thirds as wide as the largest that fits (a small phone's 640 device
+// pixels hold one 340 and most of another), or the screen is narrower than
+// 340 device pixels, the board takes the largest size that fits instead,
+// still without smoothing.
 export function fitBoard() {
   const ratio = window.devicePixelRatio || 1;
   const room = roomForBoard();
   if (fitInputs(ratio, room) === fittedTo) {
     return;
   }
-  let width;
-  if (room.width * ratio >= WIDTH) {
-    const fits = Math.min(room.width * ratio / WIDTH, room.height * ratio / HEIGHT);
-    width = Math.max(1, Math.floor(fits)) * WIDTH / ratio;
-  } else {
-    const fits = Math.min(room.width, room.height * WIDTH / HEIGHT) * ratio;
-    width = Math.max(1, Math.floor(fits)) / ratio;
-  }
+  const most = Math.max(1, Math.floor(Math.min(room.width, room.height * WIDTH / HEIGHT) * ratio));
+  const whole = room.width * ratio < WIDTH ? 0
+    : Math.max(1, Math.floor(Math.min(room.width * ratio / WIDTH, room.height * ratio / HEIGHT)));
+  const width = (whole * WIDTH >= most * 2 / 3 ? whole * WIDTH : most) / ratio;
   // Set on the play area, which holds the board and its overlay: set on the page's root,
   // they would have every element's style worked out anew.
   play.style.setProperty('--board-width', width + 'px');

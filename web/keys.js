@@ -9,13 +9,24 @@ export const UP = 38;
 export const RIGHT = 39;
 export const DOWN = 40;
 export const N = 78;
-const ESCAPE = 27;
+export const ESCAPE = 27;
+export const ENTER = 13;
+export const SPACE = 32;
+export const P = 80;
 
 const ARROWS = [LEFT, UP, RIGHT, DOWN];
-const GAME_KEYS = [ESCAPE, ...ARROWS, 70, N, 82]; // and F, R
+export const GAME_KEYS = [ESCAPE, ...ARROWS, 70, N, 82]; // and F, R
 
 const canvas = document.getElementById('screen');
 let ended = false;
+// While the page holds the keys (its start card, a pause) no key reaches the game: each press
+// goes to holder(event), which says whether it took it.
+let holder = null;
+// What the page does with a key of its own while the game has the keys: the same call.
+let pageKeys = () => false;
+// The keys whose press the page took or kept from the game: their repeats and their release
+// are kept from it too, whenever they come.
+const kept = new Set();
 // Set when full screen ends: the Escape that ended it may still be held, and
 // its release is the browser's, not the game's. The next Escape press clears it.
 let escapeLeftFullscreen = false;
@@ -41,10 +52,30 @@ export function endInput() {
   canvas.blur();
 }
 
-// Where a key is the focused element's own, as in a text field; the page has
-// none today, but a key typed into one must never move the figure.
+// Until giveKeysBack(), the page has the keys: onPress(event) gets each press first.
+export function holdKeys(onPress) {
+  holder = onPress;
+}
+
+export function giveKeysBack() {
+  holder = null;
+}
+
+// The page's own keys while the game plays (a pause): onPress(event) as for holdKeys.
+export function watchPageKeys(onPress) {
+  pageKeys = onPress;
+}
+
+// Whether the element is a control that Enter and Space act on, where they stay its own.
+export function isControl(target) {
+  return target instanceof Element && target.closest('button, a, summary, input, label') !== null;
+}
+
+// Where a key is the focused element's own, as in a text field or a dialog (Escape closes it):
+// a key typed there must never move the figure.
 function typedInto(target) {
   return target.isContentEditable || target instanceof HTMLTextAreaElement ||
+    (target instanceof Element && target.closest('dialog[open]') !== null) ||
     target instanceof HTMLSelectElement ||
     (target instanceof HTMLInputElement && !['button', 'checkbox', 'radio', 'reset', 'submit']
       .includes(target.type));
@@ -73,6 +104,25 @@ function escapeTakenByFullscreen(event) {
   return false;
 }
 
+// Whether the page takes the key event from the game: a press its holder or its own keys take,
+// any game key while the page holds the keys, and whatever comes later of a key kept before.
+function takenByPage(event, modified) {
+  if (kept.has(event.keyCode)) {
+    if (event.type === 'keyup') {
+      kept.delete(event.keyCode);
+    }
+    return true;
+  }
+  if (modified || event.type !== 'keydown' || event.repeat) {
+    return holder !== null && GAME_KEYS.includes(event.keyCode);
+  }
+  if ((holder ?? pageKeys)(event) || (holder !== null && GAME_KEYS.includes(event.keyCode))) {
+    kept.add(event.keyCode);
+    return true;
+  }
+  return false;
+}
+
 // The game's keys reach it, from the board or from anywhere else on the page
 // (the body, a button); every other key, and any with Ctrl, Alt or Meta, stays
 // the browser's. A held key gives the game one press, as on the desktop: the
@@ -86,13 +136,19 @@ function filterKey(event) {
   if (!modified && ARROWS.includes(event.keyCode)) {
     event.preventDefault();
   }
-  if (ended || modified || !GAME_KEYS.includes(event.keyCode)) {
+  if (!ended && !modified && !event.repeat && escapeTakenByFullscreen(event) ||
+      !ended && takenByPage(event, modified)) {
+    event.preventDefault();
+    event.stopPropagation();
+    return;
+  }
+  if (ended || holder !== null || modified || !GAME_KEYS.includes(event.keyCode)) {
     if (own) {
       event.stopPropagation();
     }
     return;
   }
-  if (event.repeat || escapeTakenByFullscreen(event)) {
+  if (event.repeat) {
     event.preventDefault();
     event.stopPropagation();
   } else if (!own) {
@@ -118,7 +174,7 @@ export function filterKeys() {
   for (const type of ['mousedown', 'mouseup', 'mousemove', 'mouseout', 'wheel',
     'touchstart', 'touchmove', 'touchend']) {
     window.addEventListener(type, event => {
-      if (ended && event.target === canvas) {
+      if ((ended || holder !== null) && event.target === canvas) {
         event.stopPropagation();
       }
     }, true);

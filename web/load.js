@@ -27,7 +27,9 @@ const failure = document.getElementById('failure');
 
 let phase = 'loading'; // then 'playing', 'ended' or 'failed'
 let passes = 0;
-let settle = () => {}; // once the first frame is shown or the game cannot run
+let ran = false;
+let settle = () => {}; // once the game is ready to start or cannot run
+let waiting = () => false; // whether the game's loop waits on purpose (a pause)
 let pageReady = Promise.resolve(); // the rest of the page, set up before the game's first frame
 
 class LoadFailure extends Error {}
@@ -154,7 +156,7 @@ async function downloadWasm() {
 }
 
 // Emscripten's hook for making the instance: our own download, so that it can show its
-// progress and say plainly what went wrong. The game starts once the page is set up too.
+// progress and say plainly what went wrong. The game is ready once the page is set up too.
 function instantiateWasm(imports, receiveInstance) {
   const made = downloadWasm()
     .then(bytes => WebAssembly.instantiate(bytes, imports).catch(error => {
@@ -188,6 +190,8 @@ function checkStillPlaying() {
     }
     if (document.visibilityState !== 'visible') {
       document.addEventListener('visibilitychange', checkStillPlaying, {once: true});
+    } else if (waiting()) {
+      checkStillPlaying();
     } else if (passes === before) {
       fail('The game stopped because of an error inside it. Reload the page to play again.');
     }
@@ -228,29 +232,40 @@ function cannotRun() {
   return '';
 }
 
-// What Emscripten's Module needs to load the game and watch it play; gameEnded is the page's
-// own answer to the game's end.
-export function loadingCalls(gameEnded) {
+// What Emscripten's Module needs to load the game and watch it play, given the page's own
+// answers: shown() after the game's first frame, ended() after its end, and paused(), whether
+// its loop waits on purpose.
+export function loadingCalls({shown, ended, paused}) {
+  waiting = paused;
   return {
     instantiateWasm,
+    onRuntimeInitialized: () => settle(),
     onAbort: what => fail('The game stopped because of an error inside it. Reload the page' +
       ' to play again.', 'Aborted(' + what + ')'),
     postMainLoop: () => {
       if (++passes === 1) {
         firstFrame();
-        settle();
+        shown();
       }
     },
     onGameEnded: () => {
       phase = 'ended';
-      gameEnded();
+      ended();
     },
   };
 }
 
-// Loads the game into Emscripten's Module, which the page has set up with loadingCalls; it
-// starts once `ready` has settled, the page's own set-up. Returns a promise settled once the
-// game has shown its first frame or cannot run.
+// Runs the game's program, loaded and waiting since loadGame's promise settled.
+export function runGame() {
+  if (phase === 'loading' && !ran) {
+    ran = true;
+    window.Module.callMain([]);
+  }
+}
+
+// Loads the game into Emscripten's Module, which the page has set up with loadingCalls, once
+// `ready` has settled, the page's own set-up; the program waits for runGame(). Returns a
+// promise settled once the game is ready to run or cannot run.
 export function loadGame(ready = Promise.resolve()) {
   pageReady = ready;
   document.documentElement.classList.add('scripted');

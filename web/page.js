@@ -1,17 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// Start-up: the page's controls, then the game itself (its script and its .wasm), then what
-// keeps it for offline play.
+// Start-up: the page's controls, then the game itself (its script and its .wasm), run once the
+// player starts it, then what keeps it for offline play.
 
 import {announce} from './announce.js';
-import {endInput, filterKeys} from './keys.js';
-import {loadGame, loadingCalls} from './load.js';
+import {endInput, filterKeys, focusBoard, sendKey, N} from './keys.js';
+import {loadGame, loadingCalls, runGame} from './load.js';
 import {print, printError} from './log.js';
+import {allowPause, isPaused, pauseCalls, setUpPause} from './pause.js';
 import {offerReplay, readReplayLink, replayCalls, setUpReplay} from './replay.js';
 import {setUpShare} from './share.js';
+import {waitForStart} from './start.js';
 
 const canvas = document.getElementById('screen');
+const ended = document.getElementById('ended');
 
 // The page's other parts are set up while the game loads, without holding up its start; each
 // is ready before the game's first frame.
@@ -30,14 +33,25 @@ const controls = Promise.all([import('./touch.js'), import('./fullscreen.js'), i
 
 function gameEnded() {
   endInput();
-  document.getElementById('ended').hidden = false;
-  announce('The game has ended. Reload the page to play again.');
+  allowPause(false);
+  ended.hidden = false;
+  document.getElementById('restart').focus({preventScroll: true});
+  announce('The game has ended.');
 }
 
 // After a finished game: its score kept, its replay offered.
 function gameOver(score, record) {
+  allowPause(false);
   scoreBoard.gameFinished(score);
   offerReplay(record);
+}
+
+function playAgain() {
+  scoreBoard.newGameStarted();
+  allowPause(true);
+  sendKey('keydown', N);
+  sendKey('keyup', N);
+  focusBoard();
 }
 
 function startGame(replayRecord) {
@@ -48,18 +62,28 @@ function startGame(replayRecord) {
     print: print,
     printErr: printError,
     onGameOver: gameOver,
+    ...pauseCalls(),
     ...replayCalls(replayRecord),
-    ...loadingCalls(gameEnded),
+    ...loadingCalls({
+      shown: () => allowPause(replayRecord === null),
+      ended: gameEnded,
+      paused: isPaused,
+    }),
   };
   // The service worker, and its downloads, wait until the game has what it needs.
-  loadGame(controls)
-    .then(() => import('./offline.js'))
-    .then(offline => offline.keepOffline());
+  const loaded = loadGame(controls);
+  loaded.then(() => import('./offline.js')).then(offline => offline.keepOffline());
+  // A replay plays at once; the player's own game once the player starts it.
+  const started = replayRecord === null ? controls.then(() => waitForStart(scoreBoard.hasPlayed()))
+    : Promise.resolve();
+  Promise.all([loaded, started]).then(runGame);
 }
 
 filterKeys();
 setUpShare();
 setUpReplay();
-document.getElementById('reload').addEventListener('click', () => location.reload());
+setUpPause();
+document.getElementById('play-again').addEventListener('click', playAgain);
+document.getElementById('restart').addEventListener('click', () => location.reload());
 // A replay link's record is read before the game starts, which plays it.
 readReplayLink().then(startGame);

@@ -71,12 +71,34 @@ mergeInto(LibraryManager.library, {
         return performance.timeOrigin || 0;
     },
 
-    // Calls changed(hidden) whenever the page is hidden or shown again, and
-    // says whether it is hidden now.
+    // Calls changed(waiting) whenever the game starts or stops waiting, and
+    // says whether it waits now: while the page is hidden, and while the
+    // player has paused (the page's watchPause). A pause also stops the
+    // loop, and lets go of the keys held, as SDL does when the page is
+    // hidden: the same path, so that the game gets the same releases.
+    pageWatchVisibility__deps: ['$Browser', '$SDL'],
     pageWatchVisibility: function (changed) {
-        document.addEventListener('visibilitychange', function () {
-            {{{ makeDynCall('vi', 'changed') }}}(document.hidden ? 1 : 0);
-        });
+        var paused = false;
+        var tell = function () {
+            {{{ makeDynCall('vi', 'changed') }}}(document.hidden || paused ? 1 : 0);
+        };
+        document.addEventListener('visibilitychange', tell);
+        if (Module['watchPause']) {
+            Module['watchPause'](function (pause) {
+                if (pause === paused) {
+                    return;
+                }
+                paused = pause;
+                if (paused) {
+                    SDL.receiveEvent({type: 'visibilitychange', preventDefault: function () {}});
+                    tell();
+                    Browser.mainLoop.pause();
+                } else {
+                    tell();
+                    Browser.mainLoop.resume();
+                }
+            });
+        }
         return document.hidden ? 1 : 0;
     },
 

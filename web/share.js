@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // Share: a finished game's score and its replay link (or the page's address), to the system's
-// share sheet or the clipboard.
+// share sheet or the clipboard; where neither takes it, a small dialog holds the link for the
+// player to copy. Nothing long is ever written into the page.
 
 import {announce} from './announce.js';
 import {pageAddress, points} from './common.js';
@@ -10,6 +11,9 @@ import {focusBoard} from './keys.js';
 
 const button = document.getElementById('share');
 const note = document.getElementById('share-note');
+const dialog = document.getElementById('share-dialog');
+const field = document.getElementById('share-text');
+const copy = document.getElementById('share-copy');
 let shared = null; // the score the button hands over
 let sharedLink = Promise.resolve(null); // and that game's replay link, once it is made
 
@@ -23,12 +27,30 @@ function say(text) {
   announce(text);
 }
 
-async function copyText(text) {
+// The link in a read-only field, selected, for the player to copy (or "Copy this link" to
+// try once more).
+function offerByHand(url) {
+  field.value = url;
+  dialog.showModal();
+  field.focus();
+  field.select();
+}
+
+async function copyByHand() {
+  field.select();
+  let copied;
   try {
-    await navigator.clipboard.writeText(text);
-    say('Copied');
+    await navigator.clipboard.writeText(field.value);
+    copied = true;
   } catch {
-    say('Could not copy: ' + text);
+    // The old way, from the selection: some browsers allow it where the clipboard refuses.
+    copied = document.execCommand('copy');
+  }
+  if (copied) {
+    dialog.close();
+    say('Copied');
+  } else {
+    field.focus();
   }
 }
 
@@ -47,7 +69,12 @@ async function share() {
       // Refused (no share target, no permission): the clipboard still works.
     }
   }
-  await copyText(text + ' ' + url);
+  try {
+    await navigator.clipboard.writeText(text + ' ' + url);
+    say('Copied');
+  } catch {
+    offerByHand(url);
+  }
 }
 
 // From the end of a game on, the button shares that game's score.
@@ -55,7 +82,6 @@ export function offerShare(score) {
   shared = score;
   sharedLink = Promise.resolve(null);
   note.textContent = '';
-  button.hidden = false;
 }
 
 // The replay link of the game just offered: a promise of its address, or of null for none.
@@ -66,6 +92,11 @@ export function offerReplayLink(link) {
 export function setUpShare() {
   button.addEventListener('click', async () => {
     await share();
-    focusBoard(); // the keys go back to the game
+    if (!dialog.open) {
+      focusBoard(); // the keys go back to the game
+    }
   });
+  copy.addEventListener('click', copyByHand);
+  document.getElementById('share-close').addEventListener('click', () => dialog.close());
+  dialog.addEventListener('close', focusBoard);
 }

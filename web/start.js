@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 The Pipstorm authors
+// SPDX-License-Identifier: MIT
+
+// The start card: the game loads behind it and waits until the player starts it, with Play,
+// Enter or Space, a tap on the card, or any of the game's keys but Escape (which would end the
+// game it starts). The key that starts it is the page's, not the game's.
+
+import {ENTER, ESCAPE, GAME_KEYS, SPACE, focusBoard, giveKeysBack, holdKeys, isControl}
+  from './keys.js';
+
+const card = document.getElementById('start');
+const play = document.getElementById('start-game');
+const help = document.getElementById('start-help');
+
+function startsTheGame(event) {
+  const key = event.keyCode;
+  if (key === ENTER || key === SPACE) {
+    return !isControl(event.target); // on Play, its own click; on How to play, a fold
+  }
+  return key !== ESCAPE && GAME_KEYS.includes(key);
+}
+
+// Shows the card, with How to play folded for a player who has played before; resolves once
+// the player starts.
+export function waitForStart(returning) {
+  help.open = !returning;
+  card.hidden = false;
+  play.focus({preventScroll: true});
+  return new Promise(resolve => {
+    const start = () => {
+      if (card.hidden) {
+        return;
+      }
+      card.hidden = true;
+      giveKeysBack();
+      focusBoard();
+      resolve();
+    };
+    holdKeys(event => {
+      if (!startsTheGame(event)) {
+        return false;
+      }
+      start();
+      return true;
+    });
+    // Play's click, or a tap anywhere on the card but How to play, which folds and unfolds.
+    card.addEventListener('click', event => {
+      if (!help.contains(event.target)) {
+        start();
+      }
+    });
+  });
+}
