@@ -25,7 +25,7 @@ function extent(part, across) {
 }
 
 // Room for the board in CSS pixels: the viewport less the game's other parts
-// (caption, controls, buttons), which sit above or below the board, or beside
+// (heading, controls, buttons), which sit above or below the board, or beside
 // it where the play area is a row (touch controls on a landscape screen).
 function roomForBoard() {
   const style = getComputedStyle(play);
@@ -112,7 +112,7 @@ export function keepBoardFitted() {
     screen.orientation.addEventListener('change', fitBoard);
   }
   document.addEventListener('fullscreenchange', fitBoard);
-  // The parts around the board come and go and change size (the caption
+  // The parts around the board come and go and change size (the heading
   // follows its text, the scores appear after a game).
   const parts = new ResizeObserver(fitBoard);
   for (const part of [...game.children, ...play.children]) {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// Full screen for the caption, the board and its controls, where the browser can.
+// Full screen for the heading, the board and its controls, where the browser can.
 
 import {focusBoard} from './keys.js';
 

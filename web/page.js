@@ -5,6 +5,7 @@
 // player starts it, then what keeps it for offline play.
 
 import {announce} from './announce.js';
+import {showStatus} from './heading.js';
 import {endInput, filterKeys, focusBoard, sendKey, N} from './keys.js';
 import {loadGame, loadingCalls, runGame} from './load.js';
 import {print, printError} from './log.js';
@@ -15,17 +16,17 @@ import {waitForStart} from './start.js';
 
 const canvas = document.getElementById('screen');
 const ended = document.getElementById('ended');
+let ownGame = false; // the player's own game runs, not a replay
 
 // The page's other parts are set up while the game loads, without holding up its start; each
 // is ready before the game's first frame.
 let scoreBoard = null;
 const controls = Promise.all([import('./touch.js'), import('./fullscreen.js'), import('./fit.js'),
-  import('./caption.js'), import('./gamepad.js'), import('./score_board.js')])
-  .then(([touch, fullscreen, fit, caption, gamepad, scores]) => {
+  import('./gamepad.js'), import('./score_board.js')])
+  .then(([touch, fullscreen, fit, gamepad, scores]) => {
     touch.setUpTouch();
     fullscreen.offerFullscreen();
     fit.keepBoardFitted();
-    caption.mirrorCaption();
     gamepad.watchGamepads();
     scores.showScores();
     scoreBoard = scores;
@@ -46,9 +47,17 @@ function gameOver(score, record) {
   offerReplay(record);
 }
 
+// The game's numbers whenever they change: in the heading, and a game with time left, the
+// player's own, may pause (a new one takes the last one's panel away).
+function status(score, secondsLeft) {
+  showStatus(score, secondsLeft);
+  if (ownGame && secondsLeft > 0) {
+    scoreBoard.newGameStarted();
+    allowPause(true);
+  }
+}
+
 function playAgain() {
-  scoreBoard.newGameStarted();
-  allowPause(true);
   sendKey('keydown', N);
   sendKey('keyup', N);
   focusBoard();
@@ -62,10 +71,13 @@ function startGame(replayRecord) {
     print: print,
     printErr: printError,
     onGameOver: gameOver,
+    onStatus: status,
     ...pauseCalls(),
     ...replayCalls(replayRecord),
     ...loadingCalls({
-      shown: () => allowPause(replayRecord === null),
+      shown: () => {
+        ownGame = replayRecord === null;
+      },
       ended: gameEnded,
       paused: isPaused,
     }),

@@ -111,6 +111,13 @@ mergeInto(LibraryManager.library, {
         callPageLater('onGameOver', [finalScore, bytes]);
     },
 
+    // The score or the whole seconds left of the game shown (the player's,
+    // or a replay's) have changed: the page's heading shows them.
+    pageGameStatus__deps: ['$callPageLater'],
+    pageGameStatus: function (score, secondsLeft) {
+        callPageLater('onStatus', [score, secondsLeft]);
+    },
+
     // The record of the replay link the page was opened with, as the page
     // decoded it: its size, or -1 for no link, then its bytes.
     pageReplaySize: function () {
