@@ -93,6 +93,37 @@ export function fitBoard() {
   fittedTo = fitInputs(ratio, room);
   play.style.setProperty('--board-shift-x', shiftOntoPixel(box.left + window.scrollX, ratio) + 'px');
   play.style.setProperty('--board-shift-y', shiftOntoPixel(box.top + window.scrollY, ratio) + 'px');
+  // The cards over the board, and the help below it, have moved with it.
+  fitPictures();
+}
+
+// How to play's pictures, crisp as the board: k x k device pixels a pixel, k the
+// largest whole number that keeps a picture within its list's width and at
+// most one CSS pixel a pixel, two on a list over 1000 CSS pixels wide (at
+// least 1), and each corner on a device pixel.
+function mostCssPerPixel(room) {
+  return Math.min(2, Math.max(1, room / 500));
+}
+
+function fitPictures() {
+  const ratio = window.devicePixelRatio || 1;
+  const pictures = [...document.querySelectorAll('.pictures img')].filter(image =>
+    image.closest('.pictures').clientWidth > 0);
+  for (const image of pictures) {
+    const width = image.naturalWidth || Number(image.getAttribute('width'));
+    const height = image.naturalHeight || Number(image.getAttribute('height'));
+    const room = image.closest('.pictures').clientWidth;
+    const k = Math.max(1, Math.floor(Math.min(room, width * mostCssPerPixel(room)) * ratio / width));
+    image.style.width = k * width / ratio + 'px';
+    image.style.height = k * height / ratio + 'px';
+    image.style.setProperty('--shift-x', '0px');
+    image.style.setProperty('--shift-y', '0px');
+  }
+  for (const image of pictures) {
+    const box = image.getBoundingClientRect();
+    image.style.setProperty('--shift-x', shiftOntoPixel(box.left + window.scrollX, ratio) + 'px');
+    image.style.setProperty('--shift-y', shiftOntoPixel(box.top + window.scrollY, ratio) + 'px');
+  }
 }
 
 // A move to a screen of another density, or a zoom, changes the device pixel
@@ -119,6 +150,14 @@ export function keepBoardFitted() {
     if (part !== play && part !== canvas) {
       parts.observe(part);
     }
+  }
+  // A picture's list changes size as its card or part opens, and the page's width changes.
+  const lists = new ResizeObserver(fitPictures);
+  for (const list of document.querySelectorAll('.pictures')) {
+    lists.observe(list);
+  }
+  for (const image of document.querySelectorAll('.pictures img')) {
+    image.addEventListener('load', fitPictures);
   }
   watchDensity();
   fitBoard();

@@ -12,6 +12,9 @@ const card = document.getElementById('start');
 const play = document.getElementById('start-game');
 const help = document.getElementById('start-help');
 
+// How to play, as the help below the board has it.
+help.append(document.querySelector('#help-play .pictures').cloneNode(true));
+
 function startsTheGame(event) {
   const key = event.keyCode;
   if (key === ENTER || key === SPACE) {
