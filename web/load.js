@@ -233,9 +233,8 @@ function cannotRun() {
 }
 
 // What Emscripten's Module needs to load the game and watch it play, given the page's own
-// answers: shown() after the game's first frame, ended() after its end, and paused(), whether
-// its loop waits on purpose.
-export function loadingCalls({shown, ended, paused}) {
+// answers: ended() after the game's end, and paused(), whether its loop waits on purpose.
+export function loadingCalls({ended, paused}) {
   waiting = paused;
   return {
     instantiateWasm,
@@ -245,7 +244,6 @@ export function loadingCalls({shown, ended, paused}) {
     postMainLoop: () => {
       if (++passes === 1) {
         firstFrame();
-        shown();
       }
     },
     onGameEnded: () => {

@@ -10,13 +10,14 @@ import {endInput, filterKeys, focusBoard, sendKey, N} from './keys.js';
 import {loadGame, loadingCalls, runGame} from './load.js';
 import {print, printError} from './log.js';
 import {allowPause, isPaused, pauseCalls, setUpPause} from './pause.js';
-import {offerReplay, readReplayLink, replayCalls, setUpReplay} from './replay.js';
+import {isReplaying, offerReplay, playsAtOnce, readReplayLink, replayCalls, setUpReplay}
+  from './replay.js';
 import {setUpShare} from './share.js';
 import {waitForStart} from './start.js';
 
 const canvas = document.getElementById('screen');
 const ended = document.getElementById('ended');
-let ownGame = false; // the player's own game runs, not a replay
+const atOnce = playsAtOnce();
 
 // The page's other parts are set up while the game loads, without holding up its start; each
 // is ready before the game's first frame.
@@ -51,7 +52,7 @@ function gameOver(score, record) {
 // player's own, may pause (a new one takes the last one's panel away).
 function status(score, secondsLeft) {
   showStatus(score, secondsLeft);
-  if (ownGame && secondsLeft > 0) {
+  if (!isReplaying() && secondsLeft > 0) {
     scoreBoard.newGameStarted();
     allowPause(true);
   }
@@ -74,20 +75,14 @@ function startGame(replayRecord) {
     onStatus: status,
     ...pauseCalls(),
     ...replayCalls(replayRecord),
-    ...loadingCalls({
-      shown: () => {
-        ownGame = replayRecord === null;
-      },
-      ended: gameEnded,
-      paused: isPaused,
-    }),
+    ...loadingCalls({ended: gameEnded, paused: isPaused}),
   };
   // The service worker, and its downloads, wait until the game has what it needs.
   const loaded = loadGame(controls);
   loaded.then(() => import('./offline.js')).then(offline => offline.keepOffline());
-  // A replay plays at once; the player's own game once the player starts it.
-  const started = replayRecord === null ? controls.then(() => waitForStart(scoreBoard.hasPlayed()))
-    : Promise.resolve();
+  // A replay link plays at once; the player's own game once the player starts it.
+  const started = atOnce ? Promise.resolve()
+    : controls.then(() => waitForStart(scoreBoard.hasPlayed()));
   Promise.all([loaded, started]).then(runGame);
 }
 

@@ -20,6 +20,9 @@ const damaged = document.getElementById('replay-damaged');
 const offered = document.getElementById('replay-link');
 
 let replaying = false;
+// The address's fragment for a game of one's own without the start card: a player leaving a
+// replay has asked for one.
+const PLAY_NOW = '#play';
 let replayScore = 0;
 
 // The address keeps no link that cannot be replayed: a reload is then a game of one's own.
@@ -40,9 +43,9 @@ function toggle(button) {
   button.setAttribute('aria-pressed', String(button.getAttribute('aria-pressed') !== 'true'));
 }
 
-// A fresh load of the page's own address: the player's game starts as any visit's does.
+// A fresh load of the page's own address, the player's game started at once.
 function leaveReplay() {
-  location.assign(pageAddress());
+  location.assign(pageAddress() + PLAY_NOW);
 }
 
 function replayStarted(score) {
@@ -59,6 +62,20 @@ function replayEnded() {
   announce(note.textContent);
   pause.disabled = true;
   faster.disabled = true;
+}
+
+// Whether the page plays at once, without its start card: opened with a replay link (whole
+// or damaged), or from a replay left for a game of one's own.
+export function playsAtOnce() {
+  if (location.hash === PLAY_NOW) {
+    history.replaceState(history.state, '', pageAddress());
+    return true;
+  }
+  return recordTextIn(location.hash) !== null;
+}
+
+export function isReplaying() {
+  return replaying;
 }
 
 // The record of the replay link the page was opened with, or null when there is none or it
