@@ -18,18 +18,21 @@ void appendNumber(OwnedText& caption, std::int32_t value) {
 
 } // namespace
 
-void buildCaption(OwnedText& caption, const Game& game) {
+std::int32_t secondsLeft(const Game& game) {
     const std::int32_t remainingMs = wrapSub(wrapAdd(game.gameStart, GAME_LENGTH_MS), game.gameNow);
-    const std::int32_t secondsLeft = remainingMs / 1000;
-    const std::int32_t minutes = secondsLeft / 60;
-    if (secondsLeft == 0) {
+    return remainingMs / 1000;
+}
+
+void buildCaption(OwnedText& caption, const Game& game) {
+    const std::int32_t seconds = secondsLeft(game);
+    if (seconds == 0) {
         caption = "Game Over - N for New Game";
         return;
     }
     caption = "Pipstorm - Score: ";
     appendNumber(caption, game.score);
     caption.append(" - Time: ");
-    appendNumber(caption, minutes);
+    appendNumber(caption, seconds / 60);
     caption.append(":");
-    appendNumber(caption, secondsLeft % 60);
+    appendNumber(caption, seconds % 60);
 }

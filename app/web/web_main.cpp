@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "app/caption.h"
 #include "app/event_table.h"
 #include "app/main_loop.h"
 #include "app/replay_pass.h"
@@ -35,6 +36,7 @@ extern "C" {
 void pageUseWholeFrames();
 void pageGameEnded();
 void pageGameOver(std::int32_t finalScore, const std::uint8_t* record, std::int32_t recordSize);
+void pageGameStatus(std::int32_t score, std::int32_t secondsLeft);
 std::int32_t pageReplaySize(); // -1 when the page's address holds no replay link
 void pageReplayCopy(std::uint8_t* to);
 void pageReplayStarted(std::int32_t finalScore);
@@ -63,6 +65,22 @@ ReplayRecord linkedReplay;
 Game replayGame;
 LoopState replayLoop;
 ReplayPlayer shownReplay;
+
+// What the page's heading shows of the game on the canvas, told only when it
+// changes; -1 before the first telling.
+struct ShownStatus {
+    std::int32_t score = -1;
+    std::int32_t secondsLeft = -1;
+};
+ShownStatus shownStatus;
+
+void tellStatus(const Game& shown) {
+    const std::int32_t seconds = secondsLeft(shown);
+    if (shown.score != shownStatus.score || seconds != shownStatus.secondsLeft) {
+        shownStatus = {shown.score, seconds};
+        pageGameStatus(shown.score, seconds);
+    }
+}
 
 // Where the replay shown stands against its recorded pace, in ms since its
 // first frame: the time played so far, and when the next pass's frame came.
@@ -123,6 +141,7 @@ void playReplay() {
         }
     }
     pace.playedMs = std::min(pace.playedMs, pace.dueMs);
+    tellStatus(replayGame);
     if (shownReplay.finished() && !pace.toldEnd) {
         pace.toldEnd = true; // the last frame stays on the canvas, its caption in the title
         pageReplayEnded();
@@ -135,6 +154,7 @@ void runPass() {
         return;
     }
     runLoopPass(game, loop, WEB_FRAME, recorder, recorder);
+    tellStatus(game);
     // The page keeps the score of every game whose time ran out, and offers
     // its replay link.
     if (finishedGame.justFinished(game)) {
