@@ -52,6 +52,12 @@ export function endInput() {
   canvas.blur();
 }
 
+// A fresh game after the end: the keys reach it again.
+export function resumeInput() {
+  ended = false;
+  focusBoard();
+}
+
 // Until giveKeysBack(), the page has the keys: onPress(event) gets each press first.
 export function holdKeys(onPress) {
   holder = onPress;

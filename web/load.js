@@ -261,6 +261,14 @@ export function runGame() {
   }
 }
 
+// After the game's end, a fresh one in the program already loaded: no file is fetched again.
+export function runAgain() {
+  if (phase === 'ended') {
+    phase = 'playing';
+    window.Module._playAgain();
+  }
+}
+
 // Loads the game into Emscripten's Module, which the page has set up with loadingCalls, once
 // `ready` has settled, the page's own set-up; the program waits for runGame(). Returns a
 // promise settled once the game is ready to run or cannot run.

@@ -6,8 +6,8 @@
 
 import {announce} from './announce.js';
 import {showStatus} from './heading.js';
-import {endInput, filterKeys, focusBoard, sendKey, N} from './keys.js';
-import {loadGame, loadingCalls, runGame} from './load.js';
+import {endInput, filterKeys, focusBoard, resumeInput, sendKey, N} from './keys.js';
+import {loadGame, loadingCalls, runAgain, runGame} from './load.js';
 import {print, printError} from './log.js';
 import {allowPause, isPaused, pauseCalls, setUpPause} from './pause.js';
 import {isReplaying, offerReplay, playsAtOnce, readReplayLink, replayCalls, setUpReplay}
@@ -64,6 +64,13 @@ function playAgain() {
   focusBoard();
 }
 
+// After Escape: a fresh game, in the program already loaded.
+function restart() {
+  ended.hidden = true;
+  resumeInput();
+  runAgain();
+}
+
 function startGame(replayRecord) {
   // Read by pipstorm.js as it loads: Emscripten's one global.
   window.Module = {
@@ -91,6 +98,6 @@ setUpShare();
 setUpReplay();
 setUpPause();
 document.getElementById('play-again').addEventListener('click', playAgain);
-document.getElementById('restart').addEventListener('click', () => location.reload());
+document.getElementById('restart').addEventListener('click', restart);
 // A replay link's record is read before the game starts, which plays it.
 readReplayLink().then(startGame);

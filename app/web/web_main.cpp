@@ -173,6 +173,25 @@ void runPass() {
 
 } // namespace
 
+// After the loop has ended (Escape), a fresh game in the program already
+// loaded, on the same window and clock: the loop's and the game's values as
+// they were before the first frame, and nothing left in SDL's queue from the
+// time between.
+extern "C" EMSCRIPTEN_KEEPALIVE void playAgain() {
+    if (!loop.quitRequested) {
+        return;
+    }
+    SDL_Event stale;
+    while (SDL_PollEvent(&stale) != 0) {
+    }
+    game = Game{};
+    loop = LoopState{};
+    loop.loopStart = webClock.nowMs();
+    finishedGame = FinishedGameWatch{};
+    shownStatus = ShownStatus{};
+    emscripten_set_main_loop(runPass, 0, 0);
+}
+
 int main(int /*argc*/, char* /*argv*/[]) {
     pageUseWholeFrames();
     if (!startUp()) {
