@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Pipstorm authors
 # SPDX-License-Identifier: MIT
-"""Takes docs/web.png and docs/web-phone.png: the built web edition in
-headless Chromium after a few moves, in a desktop window of 1100 x 950 (the
-board at three times its size) and on an emulated 390 x 844 phone.
+"""Takes docs/web.png, docs/web-start.png and docs/web-phone.png: the built
+web edition in headless Chromium, after a few moves in a desktop window of
+1100 x 950 (the board at three times its size), and on an emulated 390 x 844
+phone its start card, then a few moves.
 
 Usage: scripts/web_screenshot.py [WEB_DIR [DOCS_DIR]]   (after make web)
 """
@@ -16,6 +17,7 @@ import tempfile
 import time
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
@@ -27,12 +29,21 @@ ARROWS = {"R": Keys.ARROW_RIGHT, "D": Keys.ARROW_DOWN, "L": Keys.ARROW_LEFT, "U"
 BUTTONS = {"R": "Right", "D": "Down", "L": "Left", "U": "Up"}
 
 
-def shoot(url, output, flags=(), phone=None):
+def shoot(url, output, flags=(), phone=None, start_card=None):
     profile = tempfile.mkdtemp(prefix="pipstorm-chromium-")
     driver = start_chromium(profile, *flags, phone=phone)
     try:
         driver.get(url)
         deadline = time.monotonic() + 30
+        while not driver.execute_script("return !document.getElementById('start').hidden"):
+            if time.monotonic() > deadline:
+                raise SystemExit("web_screenshot: no start card")
+            time.sleep(0.05)
+        if start_card is not None:
+            time.sleep(0.5)  # its pictures drawn
+            driver.save_screenshot(start_card)
+            print("wrote", start_card)
+        driver.find_element(By.ID, "start-game").click()
         while not re.match(r"^Pipstorm - Score: ", driver.title):
             if time.monotonic() > deadline:
                 raise SystemExit("web_screenshot: the game did not start")
@@ -57,7 +68,8 @@ def main():
     try:
         url = "http://127.0.0.1:%d/" % port
         shoot(url, os.path.join(docs, "web.png"), ("--window-size=1100,950", "--hide-scrollbars"))
-        shoot(url, os.path.join(docs, "web-phone.png"), ("--hide-scrollbars",), phone=(390, 844, 2.0))
+        shoot(url, os.path.join(docs, "web-phone.png"), ("--hide-scrollbars",), phone=(390, 844, 2.0),
+              start_card=os.path.join(docs, "web-start.png"))
     finally:
         stop(server)
 
