@@ -136,6 +136,13 @@ function takenByPage(event, modified) {
 function filterKey(event) {
   const own = event.target === canvas;
   if (!own && typedInto(event.target)) {
+    // The field's or the dialog's key, and so is its release wherever it comes (Escape closes
+    // a dialog on its press, and the focus is elsewhere for its release).
+    if (event.type === 'keydown') {
+      kept.add(event.keyCode);
+    } else if (event.type === 'keyup') {
+      kept.delete(event.keyCode);
+    }
     return;
   }
   const modified = event.ctrlKey || event.altKey || event.metaKey;

@@ -97,6 +97,6 @@ export function setUpShare() {
     }
   });
   copy.addEventListener('click', copyByHand);
+  // Closed, the dialog gives the focus back to Share; the game's keys reach it from there.
   document.getElementById('share-close').addEventListener('click', () => dialog.close());
-  dialog.addEventListener('close', focusBoard);
 }
