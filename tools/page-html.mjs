@@ -1,19 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// Build tool: writes the page with the game's rules in it, taken from the README, where they
-// are written once. The page's <!-- rules --> becomes the README's part between
-// <!-- rules: ... --> and <!-- /rules -->, as HTML: its paragraphs, "- " lists (an item goes
-// on in lines indented by two spaces), "### " headings and **bold**. Anything else in that
-// part stops the build, rather than show on the page as it is.
-// Usage: node tools/rules-html.mjs README.md PAGE.html OUT.html
+// Build tool: writes the page's markup as it is served, with the game's rules in it, taken
+// from the README, where they are written once, and without its comments and indentation.
+// The page's <!-- rules --> becomes the README's part between <!-- rules: ... --> and
+// <!-- /rules -->, as HTML: its paragraphs, "- " lists (an item goes on in lines indented by
+// two spaces), "### " headings and **bold**. Anything else in that part stops the build,
+// rather than show on the page as it is.
+// Usage: node tools/page-html.mjs README.md PAGE.html OUT.html
 
 import {readFileSync, writeFileSync} from 'node:fs';
 
 const [readmePath, pagePath, outPath] = process.argv.slice(2);
 
 function fail(message) {
-  console.error('rules-html: ' + message);
+  console.error('page-html: ' + message);
   process.exit(1);
 }
 
@@ -80,4 +81,9 @@ const page = readFileSync(pagePath, 'utf8');
 if (page.split('<!-- rules -->').length !== 2) {
   fail(pagePath + ' must hold <!-- rules --> once');
 }
-writeFileSync(outPath, page.replace('<!-- rules -->', toHtml(part[1]).trimEnd()));
+// The page holds no <pre> or <textarea> with text in it, where white space would count: a line
+// break and its indentation are one line break, as a browser shows them.
+const served = page.replace('<!-- rules -->', toHtml(part[1]).trimEnd())
+  .replace(/<!--[\s\S]*?-->/g, '')
+  .replace(/\s*\n\s*/g, '\n');
+writeFileSync(outPath, served.trimStart());
