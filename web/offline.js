@@ -3,12 +3,21 @@
 
 // Playing offline and installing the game as an app: the page's manifest, and the service
 // worker (sw.js), which keeps the game's files; a new release takes over once this page has all
-// of its own, so that no page mixes two releases.
+// of its own, so that no page mixes two releases, and the page hears of it.
 
 import {scriptUrl} from './script_urls.js';
 
-function watchRegistration(registration) {
-  const takeOver = worker => worker && worker.postMessage('take-over');
+// newRelease() once a release other than this page's is installed: where this page has a
+// worker, the one it came from, the new one is an update (the first visit's is none).
+function watchRegistration(registration, newRelease) {
+  const takeOver = worker => {
+    if (worker) {
+      worker.postMessage('take-over');
+      if (navigator.serviceWorker.controller) {
+        newRelease();
+      }
+    }
+  };
   takeOver(registration.waiting);
   registration.addEventListener('updatefound', () => {
     const worker = registration.installing;
@@ -20,7 +29,7 @@ function watchRegistration(registration) {
   });
 }
 
-export function keepOffline() {
+export function keepOffline(newRelease) {
   const manifest = document.getElementById('app-manifest');
   if (manifest) {
     document.head.append(manifest.content);
@@ -31,7 +40,7 @@ export function keepOffline() {
   }
   Promise.resolve()
     .then(() => navigator.serviceWorker.register(scriptUrl('sw.js')))
-    .then(watchRegistration)
+    .then(registration => watchRegistration(registration, newRelease))
     .catch(() => {
       // Without it the game still plays, only not offline (a private window may refuse it, or
       // a site that requires Trusted Types and allows no policy of ours).

@@ -14,6 +14,7 @@ import {isReplaying, offerReplay, playsAtOnce, readReplayLink, replayCalls, setU
   from './replay.js';
 import {setUpShare} from './share.js';
 import {waitForStart} from './start.js';
+import {offerNewRelease, watchForRelease} from './update.js';
 
 const canvas = document.getElementById('screen');
 const ended = document.getElementById('ended');
@@ -86,7 +87,7 @@ function startGame(replayRecord) {
   };
   // The service worker, and its downloads, wait until the game has what it needs.
   const loaded = loadGame(controls);
-  loaded.then(() => import('./offline.js')).then(offline => offline.keepOffline());
+  loaded.then(() => import('./offline.js')).then(offline => offline.keepOffline(offerNewRelease));
   // A replay link plays at once; the player's own game once the player starts it.
   const started = atOnce ? Promise.resolve()
     : controls.then(() => waitForStart(scoreBoard.hasPlayed()));
@@ -97,6 +98,7 @@ filterKeys();
 setUpShare();
 setUpReplay();
 setUpPause();
+watchForRelease();
 document.getElementById('play-again').addEventListener('click', playAgain);
 document.getElementById('restart').addEventListener('click', restart);
 // A replay link's record is read before the game starts, which plays it.
