@@ -151,11 +151,14 @@ export function keepBoardFitted() {
       parts.observe(part);
     }
   }
-  // A picture's list changes size as its card or part opens, and the page's width changes.
+  // A picture's list changes size as the page's width changes, and appears as its card or
+  // part opens: then at once, so that it is first drawn as it stays.
   const lists = new ResizeObserver(fitPictures);
   for (const list of document.querySelectorAll('.pictures')) {
     lists.observe(list);
   }
+  new MutationObserver(fitPictures).observe(document.getElementById('start'),
+    {subtree: true, attributes: true, attributeFilter: ['hidden', 'open']});
   for (const image of document.querySelectorAll('.pictures img')) {
     image.addEventListener('load', fitPictures);
   }
