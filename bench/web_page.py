@@ -7,7 +7,9 @@ build's gzipped copies, HTTP/1.1, the strict Content-Security-Policy), each
 load in a fresh Chromium profile (no cache, no service worker).
 
 First the time from the start of the navigation to the game's first frame
-(the page's "pipstorm-first-frame" mark), RUNS loads each: on this machine
+(the page's "pipstorm-first-frame" mark), the page's address given "#play",
+which starts the game as soon as it has loaded (as after a replay, without the
+start card that otherwise waits for the player), RUNS loads each: on this machine
 as it is; on slow 4G applied by the DevTools protocol (150 ms a request,
 1.6 Mbit/s down, 750 kbit/s up); and on slow 4G with the CPU four times
 slower, as Lighthouse's figures have it. Lines "first_frame CONDITION MEDIAN
@@ -46,6 +48,7 @@ from built_files import hashed_names  # noqa: E402
 from headless_chromium import serve, start_chromium, stop  # noqa: E402
 
 MARK = "pipstorm-first-frame"
+PLAY_AT_ONCE = "#play"
 SLOW_4G = {"offline": False, "latency": 150, "downloadThroughput": 1.6 * 1024 * 1024 / 8,
            "uploadThroughput": 750 * 1024 / 8}
 
@@ -88,7 +91,7 @@ def first_frame_ms(url, network=None, cpu_slowdown=1):
             driver.execute_cdp_cmd("Network.emulateNetworkConditions", network)
         if cpu_slowdown > 1:
             driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu_slowdown})
-        driver.get(url)
+        driver.get(url + PLAY_AT_ONCE)
         deadline = time.monotonic() + 60
         while True:
             marks = driver.execute_script(
@@ -176,7 +179,8 @@ def main():
         print("lighthouse_version %s" % reports[0]["lighthouseVersion"])
         frames = []
         for _ in range(args.runs):
-            report = lighthouse(args.lighthouse, url, "--throttling-method=devtools")
+            report = lighthouse(args.lighthouse, url + PLAY_AT_ONCE,
+                                "--throttling-method=devtools")
             timings = report["audits"]["user-timings"]["details"]["items"]
             frames += [t["startTime"] for t in timings if t["name"] == MARK]
         if frames:
