@@ -37,6 +37,7 @@ const controls = Promise.all([import('./touch.js'), import('./fullscreen.js'), i
 function gameEnded() {
   endInput();
   allowPause(false);
+  scoreBoard.closeGamePanel();
   ended.hidden = false;
   document.getElementById('restart').focus({preventScroll: true});
   announce('The game has ended.');
@@ -54,7 +55,7 @@ function gameOver(score, record) {
 function status(score, secondsLeft) {
   showStatus(score, secondsLeft);
   if (!isReplaying() && secondsLeft > 0) {
-    scoreBoard.newGameStarted();
+    scoreBoard.closeGamePanel();
     allowPause(true);
   }
 }

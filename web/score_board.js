@@ -80,8 +80,8 @@ export function gameFinished(score) {
   }
 }
 
-// A new game has begun: the last one's panel goes.
-export function newGameStarted() {
+// The last game's panel goes: a new game has begun, or the loop has ended.
+export function closeGamePanel() {
   over.hidden = true;
 }
 
