@@ -15,7 +15,7 @@ from collections import namedtuple
 import pytest
 
 from game_page import WAIT_S, GamePage
-from headless_chromium import end_chromium, serve as start_server, start_chromium, stop
+from headless_chromium import emulate, end_chromium, serve as start_server, start_chromium, stop
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -128,15 +128,31 @@ def module_chromium(tmp_path_factory):
 
 @pytest.fixture
 def game(chromium, page_url):
-    """game(url=None, speed=None, scripts=(), phone=None): the game's page
-    (or `url`) in a Chromium of its own, once its caption shows; with
-    `speed`, its clock that many times as fast; `scripts` run before the
+    """game(url=None, speed=None, scripts=(), phone=None, start=True): the
+    game's page (or `url`) in a Chromium of its own, its game started as a
+    player starts it (Play on the start card; a replay link plays at once)
+    once its caption shows, or with start=False the card left as it comes;
+    with `speed`, its clock that many times as fast; `scripts` run before the
     page's own in every document."""
-    def open_game(url=None, speed=None, scripts=(), phone=None, flags=()):
+    def open_game(url=None, speed=None, scripts=(), phone=None, flags=(), start=True):
         page = GamePage(chromium(*flags, phone=phone), speed, scripts)
-        page.open(url or page_url)
+        page.open(url or page_url, start=start)
         return page
     return open_game
+
+
+@pytest.fixture
+def on_screen(chromium):
+    """on_screen(screen, speed=None, scripts=()): a GamePage, as game() gives,
+    in a Chromium of its own that emulates the screen (what, CSS width,
+    height, device pixels to each, touch: one of FIRST_SCREENS), on no page
+    yet."""
+    def open_on(screen, speed=None, scripts=()):
+        _, width, height, ratio, touch = screen
+        driver = chromium("--force-device-scale-factor=%g" % ratio)
+        emulate(driver, width, height, ratio, touch)
+        return GamePage(driver, speed, scripts)
+    return open_on
 
 
 @pytest.fixture(scope="session")

@@ -17,7 +17,7 @@ from selenium.webdriver.common.keys import Keys
 
 from built_files import hashed_names
 from game_page import (FAILURE_WATCH_JS, VIOLATIONS_JS, failure_shown, playing, severe_console,
-                       wait_until, watch_documents)
+                       start_game, wait_until, watch_documents)
 from page_server import CSP
 
 HEADERS_JS = """
@@ -60,6 +60,7 @@ def violations(driver):
 def test_the_game_plays_under_the_policy_with_no_violation(chromium, page_url, web_dir):
     driver = watched(chromium)
     driver.get(page_url)
+    start_game(driver)
     wait_until(driver, "the game", lambda: playing(driver))
     wasm = hashed_names(web_dir)["pipstorm.wasm"]
     sent = driver.execute_async_script(HEADERS_JS, [
@@ -80,6 +81,7 @@ def test_the_game_plays_under_the_policy_with_no_violation(chromium, page_url, w
     wait_until(driver, "the service worker", lambda: driver.execute_async_script(
         "navigator.serviceWorker.ready.then(r => arguments[0](!!r.active))"))
     driver.refresh()  # now served by the service worker, under the same policy
+    start_game(driver)
     wait_until(driver, "the game again", lambda: playing(driver))
     wait_until(driver, "the page under its service worker", lambda: driver.execute_script(
         "return navigator.serviceWorker.controller !== null && document.readyState === 'complete'"))

@@ -14,7 +14,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from board_moves import arrow_keys, moves_seen, stands_still, still_board
-from game_page import FRESH_GAME, GAME_TITLE, board_box, board_scale, visible
+from game_page import FRESH_GAME, GAME_TITLE, board_box, board_scale, heading_of, visible
 
 
 def widened(pixel):
@@ -38,8 +38,9 @@ def test_starts_with_a_fresh_game_drawn_exactly(game):
     # The first caption of a game, seen from the document's start.
     first = next(c for c in page.captions() if GAME_TITLE.match(c))
     assert FRESH_GAME.match(first), "first caption: " + first
-    page.wait("the large caption", lambda: page.js(
-        "return document.getElementById('caption').textContent") == page.title())
+    # The page's heading shows the caption's numbers, the seconds in two digits.
+    page.wait("the heading", lambda: page.js(
+        "return document.getElementById('caption').textContent") == heading_of(page.title()))
     assert page.log().startswith("go\nDie size = 32\nDie size * Boarsize^2 = 1568\n"), \
         "start-up lines: %r" % page.log()[:80]
     assert page.js("return document.activeElement.id") == "screen", \

@@ -8,23 +8,26 @@ zoom, a move to a screen of another density)."""
 
 import pytest
 
-from game_page import GAME_TITLE, visible, wait_until
+from crisp import grid_faults
+from game_page import GAME_TITLE, start_game, visible, wait_until
 from headless_chromium import emulate, screenshot
 
 # (what, width, height, device pixel ratio, touch, k): k is the largest whole
-# scale whose board fits with the caption and, on a touch screen, the controls;
-# None where the screen is narrower than 340 device pixels.
+# scale whose board fits with the heading and, on a touch screen, the
+# controls; None where that board would be under two thirds as wide as the
+# largest that fits, or the screen is narrower than 340 device pixels: then the
+# board is that largest, at least two thirds of the screen's width.
 SCREENS = [
     ("phone 390x844 at 3", 390, 844, 3, True, 3),
     ("phone 412x915 at 2.625", 412, 915, 2.625, True, 3),  # 1081 device px: 3 x 340 fit
     ("phone 360x640 at 2", 360, 640, 2, True, 2),
-    ("phone 320x568 at 2", 320, 568, 2, True, 1),  # 640 device px: one board
+    ("phone 320x568 at 2", 320, 568, 2, True, None),  # one board of 340 in 640 device px
     ("phone 320x568 at 1", 320, 568, 1, True, None),
     ("landscape phone 640x360 at 2", 640, 360, 2, True, 2),
     ("landscape phone 568x320 at 2", 568, 320, 2, True, 2),
     ("desktop 1366x768 at 1.25", 1366, 768, 1.25, False, 4),  # 5 x 200 > 960 device px
     ("desktop 1920x1080 at 1.5", 1920, 1080, 1.5, False, 7),  # 8 x 200 > 1620
-    ("desktop window 640x720", 640, 720, 1, False, 1),  # 680 px would scroll sideways
+    ("desktop window 640x720", 640, 720, 1, False, None),  # 340 of 609 px, 680 too wide
 ]
 
 BOARD_JS = """
@@ -46,47 +49,27 @@ requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(
 """
 
 
-def changes_along(rgb, start, count, step):
-    """Where the colour changes along a line of `count` pixels of the
-    screenshot, from byte offset `start`, `step` bytes apart."""
-    found = []
-    before = rgb[start:start + 3]
-    for i in range(1, count):
-        at = start + i * step
-        pixel = rgb[at:at + 3]
-        if pixel != before:
-            found.append(i)
-        before = pixel
-    return found
-
-
 def assert_crisp(driver, what, k):
     """Along rows and columns across the board, every colour change falls on
     one grid of k device pixels."""
     ratio, left, top, width, height, rendering = driver.execute_script(BOARD_JS)
     assert rendering == "pixelated", "%s: the board is smoothed (%s)" % (what, rendering)
     if k is None:
+        # The largest board that fits, where whole pixels would leave it under two thirds of that.
+        assert (width * ratio) // 340 * 340 < width * ratio * 2 / 3, \
+            "%s: the board is %.2f device pixels wide, not a whole multiple of 340" % (
+                what, width * ratio)
         return
     assert abs(width * ratio - 340 * k) < 0.1 and abs(height * ratio - 200 * k) < 0.1, \
         "%s: the board is %.2fx%.2f device pixels, not %dx%d" % (
             what, width * ratio, height * ratio, 340 * k, 200 * k)
     x0, y0 = round(left * ratio), round(top * ratio)
-    shot_width, shot_height, rgb = screenshot(driver)
+    shot = screenshot(driver)
+    shot_width, shot_height, _ = shot
     assert x0 >= 0 and y0 >= 0 and x0 + 340 * k <= shot_width and y0 + 200 * k <= shot_height, \
         "%s: the board is not all on screen" % what
-    stride = shot_width * 3
-    phases = {"row": set(), "column": set()}
-    seen = 0
-    # Lines 23 device pixels apart cross every phase of a game pixel.
-    lines = [("row", y - y0, y * stride + x0 * 3, 340 * k, 3) for y in range(y0, y0 + 200 * k, 23)]
-    lines += [("column", x - x0, y0 * stride + x * 3, 200 * k, stride)
-              for x in range(x0, x0 + 340 * k, 23)]
-    for name, at, start, count, step in lines:
-        changes = changes_along(rgb, start, count, step)
-        phases[name].update(i % k for i in changes)
-        assert len(phases[name]) <= 1, "%s: along %s %d colour changes off a grid of %d at %s" % (
-            what, name, at, k, changes[:12])
-        seen += len(changes)
+    faults, seen = grid_faults(shot, x0, y0, 340 * k, 200 * k, k)
+    assert not faults, "%s: %s" % (what, faults[0])
     assert seen > 200, "%s: hardly anything drawn on the board" % what
 
 
@@ -117,7 +100,9 @@ def assert_fits(driver, what, touch):
 
 
 def load(driver, url):
+    """The page, its game started as a player starts it."""
     driver.get(url)
+    start_game(driver)
     wait_until(driver, "the game's caption", lambda: GAME_TITLE.match(driver.title))
 
 
@@ -138,6 +123,10 @@ def test_the_board_is_crisp_and_fits(chromium, page_url, what, width, height, ra
         "%s: touch controls %s" % (what, "missing" if touch else "shown")
     assert_crisp(driver, what, k)
     assert_fits(driver, what, touch)
+    if k is None:
+        screen_width = driver.execute_script("return innerWidth")
+        assert board(driver)[3] >= screen_width * 2 / 3, "%s: the board is %.1f of %d CSS px" % (
+            what, board(driver)[3], screen_width)
 
 
 def refits(driver, url, what, change, touch):
@@ -151,12 +140,11 @@ def refits(driver, url, what, change, touch):
         return first != before and then == first and then
     ratio, _, _, width, _ = wait_until(driver, what + ": the board to refit", settled)
     k = round(width * ratio / 340)
-    assert k >= 1 and abs(width * ratio - 340 * k) < 0.1, \
-        "%s: the board is %.2f device pixels wide" % (what, width * ratio)
-    assert_crisp(driver, what, k)
+    assert_crisp(driver, what, k if k >= 1 and abs(width * ratio - 340 * k) < 0.1 else None)
     assert_fits(driver, what, touch)
     after = board(driver)
     driver.refresh()
+    start_game(driver)
     wait_until(driver, "the game's caption", lambda: GAME_TITLE.match(driver.title))
     assert board(driver) == after, "%s: the board at %s, on a fresh page at %s" % (
         what, after, board(driver))

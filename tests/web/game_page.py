@@ -13,6 +13,7 @@ import base64
 import re
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
 from selenium.webdriver.support.wait import WebDriverWait
 
 WAIT_S = 60
@@ -25,6 +26,16 @@ FRESH_GAME = re.compile(r"^Pipstorm - Score: 0 - Time: (3:0|2:5\d)$")
 GAME_OVER = "Game Over - N for New Game"
 # A phone's screen: CSS pixels across and down, device pixels to each.
 PHONE = (390, 844, 3.0)
+# The screens a new player comes with: (what, CSS width, height, device
+# pixels to each, touch).
+FIRST_SCREENS = [
+    ("desktop 1280x800", 1280, 800, 1, False),
+    ("desktop 1366x768 at 1.25", 1366, 768, 1.25, False),
+    ("desktop 1920x1080 at 1.5", 1920, 1080, 1.5, False),
+    ("phone 390x844 at 3", 390, 844, 3, True),
+    ("phone 360x640 at 2", 360, 640, 2, True),
+    ("phone 320x568 at 2", 320, 568, 2, True),
+]
 
 # The page's clocks, performance.now() and Date.now(), from one source that
 # runs `speed` times as fast as the real one, so that a three-minute game can
@@ -144,6 +155,15 @@ Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () =
 }});
 """
 
+# Neither a share sheet nor a clipboard that takes the text: Share's last way
+# out is its dialog.
+NOTHING_TAKES_A_LINK_JS = """
+Object.defineProperty(navigator, 'share', {configurable: true, value: undefined});
+Object.defineProperty(navigator, 'clipboard', {configurable: true, value: {
+  writeText: () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError')),
+}});
+"""
+
 # The Content-Security-Policy's violations, recorded from the first script of
 # every document, before the page's own.
 VIOLATIONS_JS = """
@@ -179,6 +199,13 @@ def seconds_in(caption):
     return int(match.group(2)) * 60 + int(match.group(3)) if match else None
 
 
+def heading_of(caption):
+    """What the page's heading shows for a game's caption: its numbers, the
+    seconds in two digits."""
+    match = GAME_TITLE.match(caption)
+    return "Score %s · Time left %s:%02d" % (match.group(1), match.group(2), int(match.group(3)))
+
+
 def status_text(driver):
     """What the board's place says, as shown."""
     return driver.execute_script(
@@ -189,6 +216,19 @@ def status_text(driver):
 def playing(driver):
     """Whether the game's caption is up and the board's place says nothing."""
     return GAME_TITLE.match(driver.title) and status_text(driver) == ""
+
+
+def start_card_shown(driver):
+    return driver.execute_script("return !document.getElementById('start').hidden")
+
+
+def start_game(driver):
+    """Presses Play on the start card once it is up, as a player starts the
+    game; a replay link's page needs none, its game plays at once."""
+    wait_until(driver, "the start card or the game",
+               lambda: start_card_shown(driver) or GAME_TITLE.match(driver.title))
+    if start_card_shown(driver):
+        driver.find_element(By.ID, "start-game").click()
 
 
 def watch_documents(driver, *scripts):
@@ -274,10 +314,13 @@ class GamePage:
         self.speed = speed
         self.clock_script = self.add_script(CLOCK_JS % speed)
 
-    def open(self, url):
-        """Loads `url` and waits for the game's caption."""
+    def open(self, url, start=True):
+        """Loads `url` and, as a player does, starts the game from its start
+        card (a replay link needs none) and waits for its caption; with
+        start=False, leaves the card as it comes."""
         self.driver.get(url)
-        self.wait_for_play()
+        if start:
+            self.start_game()
 
     def open_tab(self, url):
         """A new tab in front, watched as this one, on `url`."""
@@ -285,16 +328,27 @@ class GamePage:
         self.watch_documents()
         self.open(url)
 
-    def reload(self):
+    def reload(self, start=True):
         self.driver.refresh()
+        if start:
+            self.start_game()
+
+    def start_card_shown(self):
+        return start_card_shown(self.driver)
+
+    def start_game(self):
+        """Starts the game as a player does, and waits for its caption."""
+        start_game(self.driver)
         self.wait_for_play()
 
     def wait_for_play(self):
         self.wait("the game's caption", lambda: GAME_TITLE.match(self.title()))
 
     def plays(self):
-        """Waits until the game runs: its caption is up, the board's place
-        says nothing, it draws frames and its clock ticks."""
+        """Starts the game as a player does, and waits until it runs: its
+        caption is up, the board's place says nothing, it draws frames and
+        its clock ticks."""
+        start_game(self.driver)
         self.wait("the game", lambda: playing(self.driver))
         first = self.title()
         self.wait_frames(10)

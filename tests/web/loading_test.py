@@ -14,7 +14,7 @@ import pytest
 
 from built_files import hashed_names
 from game_page import (FAILURE_WATCH_JS, FAILURE_WITHIN_MS, GAME_TITLE, failure_shown, playing,
-                       status_text, wait_until, watch_documents)
+                       start_game, status_text, wait_until, watch_documents)
 
 # Every value the progress bar takes, what the board's place says once the
 # document is parsed, and the page time at which the markup's own message
@@ -67,6 +67,7 @@ def test_loading_shows_its_progress_then_the_game(browser, page_url, web_dir):
     browser.get(page_url)
     first = browser.execute_script("return window.firstStatus")
     assert "Loading the game" in first, "no loading message at first: %r" % first
+    start_game(browser)
     wait_until(browser, "the game", lambda: playing(browser))
     seen = browser.execute_script("return window.progressSeen")
     assert [size, size] in [[v, m] for v, m in seen], \
@@ -153,6 +154,7 @@ STOPS = {
 def test_a_game_stopped_at_run_time_says_so(browser, page_url, case):
     trigger, words = STOPS[case]
     browser.get(page_url)
+    start_game(browser)
     wait_until(browser, "the game", lambda: playing(browser))
     since = browser.execute_script("setTimeout(() => { %s }); return performance.now();" % trigger)
     expect_failure(browser, "stopped because of an error", "Reload the page", *words,

@@ -15,10 +15,11 @@ FINISH_SPEED = 60
 
 STATE_JS = """
 const shown = id => !document.getElementById(id).hidden;
+const seen = id => document.getElementById(id).offsetParent !== null;
 let stored = null;
 try { stored = localStorage.getItem(arguments[0]); } catch (e) { stored = 'threw'; }
 return {bar: shown('score-bar'), best: document.getElementById('best').textContent,
-        newBest: shown('new-best'), share: shown('share'), notKept: shown('scores-not-kept'),
+        newBest: shown('new-best'), share: seen('share'), notKept: shown('scores-not-kept'),
         shareNote: document.getElementById('share-note').textContent,
         games: [...document.querySelectorAll('#recent-games .points')].map(e => Number(e.textContent)),
         dates: [...document.querySelectorAll('#recent-games time')].map(e => e.dateTime),
