@@ -4,7 +4,8 @@
 seen around the board and every control; the game's keys reaching the game
 from wherever the focus is, arrows never scrolling; one polite live region
 that stays quiet while the clock ticks and speaks of a new score and of the
-end; and axe-core finding nothing."""
+end; and axe-core finding nothing, on the page and on each of the cards laid
+over the board and in the share dialog."""
 
 import json
 
@@ -14,10 +15,12 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from board_moves import arrow_keys, moves_seen
+from game_page import NOTHING_TAKES_A_LINK_JS
 from headless_chromium import screenshot
+from score_page import finish_game
 
 FOCUSABLE = ["#screen", "[aria-label='Left']", "[aria-label='Up']", "[aria-label='Down']",
-             "[aria-label='Right']", "#new-game", "#fullscreen", "#show-touch"]
+             "[aria-label='Right']", "#new-game", "#pause", "#fullscreen", "#show-touch"]
 ARROWS = (Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.ARROW_LEFT, Keys.ARROW_UP)
 
 BOX_JS = """
@@ -69,6 +72,31 @@ def test_axe_finds_nothing(game, axe_js):
     run_axe(page, axe_js, "the page")
     page.driver.find_element(By.ID, "show-touch").click()
     run_axe(page, axe_js, "the page with its touch controls")
+    page.assert_console_clean()
+
+
+def test_axe_finds_nothing_on_the_cards_and_the_dialog(game, axe_js):
+    page = game(speed=1, start=False, scripts=[NOTHING_TAKES_A_LINK_JS])
+    page.wait("the start card", page.start_card_shown)
+    run_axe(page, axe_js, "the start card")
+    assert_ring(page, "#start-game")
+    page.start_game()
+    page.tap("p")
+    page.wait("the pause", lambda: page.js("return !document.getElementById('paused').hidden"))
+    run_axe(page, axe_js, "the paused card")
+    assert_ring(page, "#resume")
+    page.tap("p")
+    finish_game(page)
+    page.wait("Watch the replay", lambda: page.js(
+        "return !document.getElementById('replay-link').hidden"))
+    run_axe(page, axe_js, "a finished game's panel")
+    for selector in ("#replay-link", "#share", "#play-again"):
+        assert_ring(page, selector)
+    page.driver.find_element(By.ID, "share").click()
+    page.wait("the share dialog", lambda: page.js(
+        "return document.getElementById('share-dialog').open"))
+    run_axe(page, axe_js, "the share dialog")
+    page.driver.find_element(By.ID, "share-close").click()
     page.assert_console_clean()
 
 
@@ -142,24 +170,24 @@ def heard(page):
 
 
 def test_the_live_region_speaks_of_scores_and_the_end_only(game):
-    # The clock five times as fast: its caption ticks five times a second.
+    # The clock five times as fast: the heading's clock ticks five times a second.
     page = game(speed=5)
     regions = page.js(LIVE_JS)
     assert regions == [["announcer", None, "status"]], "live regions: %s" % regions
     assert page.js(
         "return document.getElementById('caption').closest('[aria-live], [role]') === null"), \
-        "the caption is inside a live region"
+        "the heading is inside a live region"
     page.js(WATCH_JS)
-    page.wait("the caption's clock to tick four times",
+    page.wait("the heading's clock to tick four times",
               lambda: page.js("return window.captions") >= 4)
     assert heard(page) == [], "the live region spoke while the clock ticked"
-    # SDL sets the page's title from the game's caption: a caption with a new
-    # score, and the one at the end of the time.
-    page.js("document.title = 'Pipstorm - Score: 12 - Time: 2:40'")
+    # The game hands the page its numbers (web/page_calls.js): a new score,
+    # and the end of the time.
+    page.js("Module.onStatus(12, 160)")
     page.wait("the new score said", lambda: "Score: 12" in heard(page))
-    page.js("document.title = 'Game Over - N for New Game'")
+    page.js("Module.onStatus(12, 0)")
     page.wait("the end of the time said",
-              lambda: any(text.startswith("Time is up.") for text in heard(page)))
+              lambda: "Time is up. Final score: 12." in heard(page))
     page.assert_console_clean()
 
 
@@ -171,5 +199,5 @@ def test_the_end_is_said_and_the_page_after_it_is_whole(game, axe_js):
     page.wait("the end notice", lambda: page.js("return !document.getElementById('ended').hidden"))
     page.wait("the end said", lambda: any("game has ended" in text for text in heard(page)))
     run_axe(page, axe_js, "the page after the end")
-    assert_ring(page, "#reload")
+    assert_ring(page, "#restart")
     page.assert_console_clean()

@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: MIT
 """The web edition on an emulated 390 x 844 phone in headless Chromium: the
 layout, the touch controls and swipes, and a gamepad, each sent to the game
-as its keys."""
+as its keys; and every control of the page a finger's size, there and on a
+320 px phone."""
 
 import pytest
+from selenium.webdriver.common.keys import Keys
 
 from board_moves import moves_seen
-from game_page import PHONE, board_box, board_scale, visible
+from game_page import NOTHING_TAKES_A_LINK_JS, PHONE, board_box, board_scale, visible
 from headless_chromium import centre_of, tap_element, touch_points, touch_stroke
+from score_page import finish_game
 
 DIRECTIONS = {"Right": 39, "Down": 40, "Left": 37, "Up": 38}
 # Held this long, a key would have repeated on any keyboard.
@@ -115,3 +118,59 @@ def test_a_gamepad_is_keys(phone):
     press_pad(phone, 9)
     phone.wait_for_new_game("a new game from Start", mark)
     phone.assert_console_clean()
+
+
+# Every control of the page the player can see now: buttons, links, the
+# parts that fold, and each checkbox with its label; and the CSS pixels each
+# takes.
+TARGETS_JS = """
+return [...document.querySelectorAll('button, a[href], summary, input[type=checkbox]')]
+  .map(e => e.matches('input') ? e.closest('label') || e : e)
+  .filter(e => e.checkVisibility({visibilityProperty: true}) && e.getClientRects().length)
+  .map(e => { const r = e.getBoundingClientRect();
+              return [e.id || e.textContent.trim(), r.width, r.height]; });
+"""
+
+@pytest.mark.parametrize("screen", [PHONE, (320, 568, 2.0)], ids=["390", "320"])
+def test_every_control_is_a_fingers_size(game, screen):
+    page = game(phone=screen, speed=1, start=False, scripts=[NOTHING_TAKES_A_LINK_JS])
+    seen = {}
+
+    def measure(state):
+        targets = page.js(TARGETS_JS)
+        assert targets, "no controls seen " + state
+        for name, width, height in targets:
+            seen[name] = min(width, height)
+            assert width >= 44 and height >= 44, "%s: %s is %.1f x %.1f CSS px" % (
+                state, name, width, height)
+
+    page.wait("the start card", page.start_card_shown)
+    measure("on the start card")
+    page.start_game()
+    page.js("document.getElementById('output').open = true")
+    measure("in play")
+    tap_element(page.driver, "#pause")
+    page.wait("the pause", lambda: page.js("return !document.getElementById('paused').hidden"))
+    measure("paused")
+    tap_element(page.driver, "#resume")
+    finish_game(page)
+    page.wait("Watch the replay", lambda: page.js(
+        "return !document.getElementById('replay-link').hidden"))
+    measure("after a game")
+    link = page.js("return document.getElementById('replay-link').href")
+    tap_element(page.driver, "#share")
+    page.wait("the share dialog", lambda: page.js(
+        "return document.getElementById('share-dialog').open"))
+    measure("in the share dialog")
+    page.js("document.getElementById('share-dialog').close()")
+    page.tap(Keys.ESCAPE)
+    page.wait("the end", lambda: page.js("return !document.getElementById('ended').hidden"))
+    measure("after Escape")
+    page.open(link)
+    page.wait("the replay's controls", lambda: page.js(
+        "return !document.getElementById('replay-bar').hidden"))
+    measure("in a replay")
+    for name in ("start-game", "resume", "replay-link", "share", "play-again", "share-copy",
+                 "share-close", "restart", "replay-pause", "replay-leave", "Show the touch controls",
+                 "How to play", "Output", "pause", "fullscreen", "new-game"):
+        assert name in seen, "%s was never seen: %s" % (name, sorted(seen))

@@ -4,8 +4,11 @@
 the system's share sheet (navigator.share), cancelled there, and without
 one to the clipboard."""
 
+import pytest
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
+from game_page import NOTHING_TAKES_A_LINK_JS
 from score_page import finish_game, state
 
 REAL = 1
@@ -68,4 +71,52 @@ def test_share_copies_without_a_share_sheet(game, page_url):
     copied = page.driver.execute_async_script(
         "navigator.clipboard.readText().then(arguments[0], e => arguments[0](String(e)))")
     assert copied == "Pipstorm: I scored %d points. %s" % (score, link), "copied: %r" % copied
+    page.assert_console_clean()
+
+
+DIALOG_JS = """
+const dialog = document.getElementById('share-dialog');
+const field = document.getElementById('share-text');
+const r = dialog.getBoundingClientRect();
+return {open: dialog.open, value: field.value, readOnly: field.readOnly,
+        selected: [field.selectionStart, field.selectionEnd], focus: document.activeElement.id,
+        inside: r.left >= 0 && r.right <= innerWidth, width: innerWidth,
+        scrollWidth: document.documentElement.scrollWidth,
+        bar: document.getElementById('score-bar').textContent.trim(),
+        note: document.getElementById('share-note').textContent};
+"""
+
+
+@pytest.mark.parametrize("phone", [(320, 568, 2.0), (390, 844, 3.0)], ids=["320", "390"])
+def test_share_shows_the_link_to_copy_where_nothing_takes_it(game, phone):
+    page = game(speed=REAL, phone=phone, scripts=[NOTHING_TAKES_A_LINK_JS])
+    finish_game(page)
+    link = replay_link(page)
+    page.driver.find_element(By.ID, "share").click()
+    page.wait("the share dialog", lambda: page.js(DIALOG_JS)["open"])
+    shown = page.js(DIALOG_JS)
+    assert shown["value"] == link and shown["readOnly"]
+    assert shown["selected"] == [0, len(link)] and shown["focus"] == "share-text", shown
+    assert shown["inside"] and shown["scrollWidth"] <= shown["width"], \
+        "the page scrolls sideways: %s" % {k: shown[k] for k in ("width", "scrollWidth")}
+    assert len(shown["bar"]) < 20 and shown["note"] == "", "long text on the page: %s" % shown
+    # Escape closes it, and only it: the game goes on.
+    page.tap(Keys.ESCAPE)
+    page.wait("the dialog closed", lambda: not page.js(DIALOG_JS)["open"])
+    page.wait_frames(10)
+    assert "fps=" not in page.log(), "Escape in the dialog ended the game"
+    page.driver.find_element(By.ID, "share").click()
+    page.wait("the share dialog again", lambda: page.js(DIALOG_JS)["open"])
+    page.driver.find_element(By.ID, "share-close").click()
+    page.wait("the dialog closed", lambda: not page.js(DIALOG_JS)["open"])
+    assert page.js("return document.activeElement.id") == "share"
+    # Copy this link, from the selected field: the page's last try.
+    page.driver.find_element(By.ID, "share").click()
+    page.wait("the share dialog a third time", lambda: page.js(DIALOG_JS)["open"])
+    page.driver.find_element(By.ID, "share-copy").click()
+    page.wait("the copy", lambda: not page.js(DIALOG_JS)["open"] or
+              page.js(DIALOG_JS)["focus"] == "share-text")
+    after = page.js(DIALOG_JS)
+    assert after["note"] == ("" if after["open"] else "Copied"), after
+    assert page.js("return document.documentElement.scrollWidth") <= after["width"]
     page.assert_console_clean()
