@@ -2,15 +2,20 @@
 # SPDX-License-Identifier: MIT
 """The web edition as an installed app, in headless Chromium: the manifest and
 icons load and make it installable; after one visit it plays with the server
-gone; and a changed build, loaded twice, gives the old release whole, then the
-new one whole, never one release's files beside another's."""
+gone; a changed build, loaded twice, gives the old release whole, then the
+new one whole, never one release's files beside another's; and the new one,
+once installed, is said between games only."""
 
 import json
 import os
 import subprocess
 
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.common.by import By
+
 from built_files import hashed_names
 from headless_chromium import stop
+from score_page import finish_game
 from site_cache import precached_names, release_kept
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -145,3 +150,40 @@ def test_a_new_release_replaces_every_file_at_once(game, serve, changed_copy):
     seen = driver.execute_script(RELEASE_SEEN_JS)
     assert seen[:3] == [True, True, True] and wasm_2 in seen[3] and wasm_1 not in seen[3], \
         "the second load is not all new (page, style, script, wasm sizes): %s" % seen
+
+
+NOTICE_JS = """
+const notice = document.getElementById('update');
+const card = notice.closest('.card');
+return notice.hidden || card === null || card.hidden ? null : card.id;
+"""
+
+
+def test_a_new_release_is_said_between_games_only(game, serve, changed_copy):
+    folder = changed_copy
+    page = game(url=serve(folder).url, speed=1)  # the game run to its end below
+    driver = page.driver
+    page.plays()
+    release_kept(driver, folder)
+    build_release_2(folder)
+
+    # The next load is the old release; once the new one is installed behind
+    # it, the start card says so.
+    page.reload(start=False)
+    page.wait("the notice on the start card", lambda: page.js(NOTICE_JS) == "start")
+    assert page.js("return document.getElementById('update').innerText").startswith(
+        "A new version is ready")
+    # Played on, the notice goes with the card and stays away while the game
+    # runs: the old release plays.
+    page.start_game()
+    assert page.js(NOTICE_JS) is None, "the notice is over a game in play"
+    assert driver.execute_script(RELEASE_SEEN_JS)[:3] == [False, False, False]
+    # At the game's end it is said again, and Reload plays the new release.
+    finish_game(page)
+    page.wait("the notice on the game's end", lambda: page.js(NOTICE_JS) == "over")
+    driver.find_element(By.ID, "update-reload").click()
+    page.wait("the new release", lambda: driver.execute_script(RELEASE_SEEN_JS)[:3] == [
+        True, True, True], ignored=(WebDriverException,))
+    page.plays()
+    assert page.js(NOTICE_JS) is None
+    page.assert_console_clean()
