@@ -5,9 +5,10 @@
 # This release's version and date, the same wherever the source writes them:
 # the Debian changelog's last entry, the AppStream metadata's newest release,
 # CHANGELOG.md's newest section, the manual page's date, the tarball that
-# the README and docs/PACKAGING.md name, and the changelog entry of the
-# Debian example there. (The manual page and the launcher
-# take the version from the build, whose version is VERSION.)
+# docs/PACKAGING.md names, and the changelog entry of the Debian example
+# there. (The manual page and the launcher take the version from the build,
+# whose version is VERSION.) The README and the security policy state no
+# version of their own, which would go stale: they say where the version is.
 # Usage: version_test.sh SOURCE VERSION
 set -u
 # shellcheck source-path=SCRIPTDIR source=staging.sh
@@ -26,9 +27,13 @@ section=$(grep -m 1 '^## ' "$source/CHANGELOG.md")
 [ "$section" = "## $version ($date)" ] || fail "CHANGELOG.md's newest section is '$section', not $version ($date)"
 th=$(grep -m 1 '^\.TH ' "$source/dist/pipstorm.6.in")
 [[ "$th" == ".TH PIPSTORM 6 $date "* ]] || fail "the manual page's date: $th, not $date"
-for doc in README.md docs/PACKAGING.md; do
-    names=$(grep -o 'pipstorm-[0-9][0-9.]*[0-9]\.tar\.gz' "$source/$doc" | sort -u)
-    [ "$names" = "pipstorm-$version.tar.gz" ] || fail "$doc names the tarball '$names', not pipstorm-$version.tar.gz"
+names=$(grep -o 'pipstorm-[0-9][0-9.]*[0-9]\.tar\.gz' "$source/docs/PACKAGING.md" | sort -u)
+[ "$names" = "pipstorm-$version.tar.gz" ] ||
+    fail "docs/PACKAGING.md names the tarball '$names', not pipstorm-$version.tar.gz"
+for doc in README.md SECURITY.md; do
+    # x.y.z or x.y.x, but not a part of an address such as 127.0.0.1
+    stated=$(grep -noP '(?<![0-9.])[0-9]+\.[0-9]+\.([0-9]+|x)(?!\.?[0-9])' "$source/$doc" | head -n 1)
+    [ -z "$stated" ] || fail "$doc states a version of its own ($stated): name where it is instead"
 done
 example=$(grep -m 1 '^pipstorm (' "$source/docs/PACKAGING.md")
 [ "$example" = "pipstorm ($version-0~upstream1) unstable; urgency=medium" ] ||
