@@ -151,6 +151,14 @@ mergeInto(LibraryManager.library, {
         return typeof speed === 'number' ? speed | 0 : 1;
     },
 
+    // The seed the page was handed for the game (a board's attempt), from 0
+    // to 2^31 - 1, or -1 for none: the game's clock then starts there.
+    pageIssuedSeed: function () {
+        var seed = Module['issuedSeed'];
+        return typeof seed === 'number' && seed >= 0 && seed <= 2147483647 && seed % 1 === 0
+            ? seed : -1;
+    },
+
     // The loop has ended: the page says so and lets go of the keys.
     pageGameEnded: function () {
         if (Module['onGameEnded']) {

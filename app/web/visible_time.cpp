@@ -20,9 +20,10 @@ double elapsedMs(double fromMs, double toMs) {
 
 } // namespace
 
-void VisibleTime::start(std::int32_t ticks, double originMs, double nowMs, bool pageHidden) {
+void VisibleTime::start(std::int32_t ticks, double wallOriginMs, double nowMs, bool pageHidden) {
     startTicks = ticks;
-    const double wallMs = originMs + nowMs;
+    originMs = wallOriginMs;
+    const double wallMs = wallOriginMs + nowMs;
     startPhase = wallMs - std::floor(wallMs);
     if (!(startPhase >= 0.0 && startPhase < 1.0)) {
         startPhase = 0.0; // no wall-clock origin known: count from the start
@@ -58,4 +59,15 @@ std::int32_t VisibleTime::ticksAt(double nowMs) const {
     }
     const auto sinceStart = static_cast<std::uint32_t>(wholeMs);
     return wrapAdd(startTicks, static_cast<std::int32_t>(sinceStart));
+}
+
+std::int32_t VisibleTime::read(double nowMs) {
+    if (heldReadings > 0) {
+        --heldReadings;
+        if (heldReadings == 0) {
+            start(startTicks, originMs, nowMs, hidden);
+        }
+        return startTicks;
+    }
+    return ticksAt(nowMs);
 }

@@ -18,13 +18,21 @@ struct VisibleTime {
     double startPhase = 0;
     double visibleBeforeMs = 0; // visible time of the stretches that have ended
     double stretchStartMs = 0;  // page time at which the current visible stretch began
+    double originMs = 0;        // the wall-clock time at which page time 0 fell
     bool hidden = false;
+    // Readings still to give as startTicks, the clock held, before it runs.
+    std::int32_t heldReadings = 0;
 
-    // originMs is the wall-clock time at which page time 0 fell
+    // wallOriginMs is the wall-clock time at which page time 0 fell
     // (performance.timeOrigin); nowMs the page time of the start.
-    void start(std::int32_t ticks, double originMs, double nowMs, bool pageHidden);
+    void start(std::int32_t ticks, double wallOriginMs, double nowMs, bool pageHidden);
     void hide(double nowMs);
     void show(double nowMs);
     // The clock at page time nowMs: 32 bits that wrap as SDL's ticks do.
     std::int32_t ticksAt(double nowMs) const;
+    // A reading at page time nowMs. While held, startTicks; the last held
+    // reading starts the visible time afresh at nowMs, so that it, too, is
+    // startTicks exactly (the phase is below 1 ms) and the clock runs on from
+    // there. Then ticksAt(nowMs).
+    std::int32_t read(double nowMs);
 };

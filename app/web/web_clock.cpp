@@ -41,9 +41,18 @@ std::int32_t WebClock::start() {
     return ticks;
 }
 
+std::int32_t WebClock::startHeld(std::int32_t seedMs, std::int32_t readings) {
+    const bool hidden = pageWatchVisibility(visibilityChanged) != 0;
+    // Started now only so that hiding and showing are followed while it is held.
+    visibleTime.start(seedMs, pageClockOrigin(), emscripten_get_now(), hidden);
+    visibleTime.heldReadings = readings;
+    started = true;
+    return seedMs;
+}
+
 std::int32_t WebClock::nowMs() {
     if (!started) {
         return static_cast<std::int32_t>(SDL_GetTicks());
     }
-    return visibleTime.ticksAt(emscripten_get_now());
+    return visibleTime.read(emscripten_get_now());
 }

@@ -43,6 +43,7 @@ void pageReplayStarted(std::int32_t finalScore);
 void pageReplayRefused();
 void pageReplayEnded();
 std::int32_t pageReplaySpeed(); // 0 while paused, 1, or 2 for double speed
+std::int32_t pageIssuedSeed();  // -1 unless the game's seed was handed out to the page
 }
 
 namespace {
@@ -51,6 +52,8 @@ namespace {
 // each animation frame plays this many passes at most and does not rush after.
 constexpr std::int32_t MAX_REPLAYED_PASSES = 64;
 constexpr std::int32_t MAX_REPLAY_SPEED = 8;
+// The visit's first frame reads the clock for lastTick, then for the seed of rand.
+constexpr std::int32_t READINGS_TO_SEED = 2;
 
 // The visit's own game, played on the page's clock and keys and recorded.
 WebClock webClock;
@@ -65,6 +68,10 @@ ReplayRecord linkedReplay;
 Game replayGame;
 LoopState replayLoop;
 ReplayPlayer shownReplay;
+
+// The visit's game plays from a seed handed out to the page: its clock is held
+// at the seed until the first frame has read it (WebClock::startHeld).
+bool seedIssued = false;
 
 // What the page's heading shows of the game on the canvas, told only when it
 // changes; -1 before the first telling.
@@ -148,10 +155,22 @@ void playReplay() {
     }
 }
 
+void dropQueuedEvents() {
+    SDL_Event stale;
+    while (SDL_PollEvent(&stale) != 0) {
+    }
+}
+
 void runPass() {
     if (shownReplay.playing()) {
         playReplay();
         return;
+    }
+    // A game from an issued seed starts from nothing a key pressed before its
+    // first frame did, and its first drain reads no clock: the readings the
+    // held clock counts are the first frame's.
+    if (seedIssued && loop.firstFrameDue) {
+        dropQueuedEvents();
     }
     runLoopPass(game, loop, WEB_FRAME, recorder, recorder);
     tellStatus(game);
@@ -181,9 +200,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void playAgain() {
     if (!loop.quitRequested) {
         return;
     }
-    SDL_Event stale;
-    while (SDL_PollEvent(&stale) != 0) {
-    }
+    dropQueuedEvents();
     game = Game{};
     loop = LoopState{};
     loop.loopStart = webClock.nowMs();
@@ -198,8 +215,12 @@ int main(int /*argc*/, char* /*argv*/[]) {
         return 1;
     }
     recorder.reserve();
-    loop.loopStart = webClock.start();
-    startLinkedReplay();
+    const std::int32_t seed = pageIssuedSeed();
+    seedIssued = seed >= 0;
+    loop.loopStart = seedIssued ? webClock.startHeld(seed, READINGS_TO_SEED) : webClock.start();
+    if (!seedIssued) {
+        startLinkedReplay();
+    }
     // Does not return: the page keeps the program alive between frames.
     emscripten_set_main_loop(runPass, 0, 1);
     return 0;

@@ -1,14 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
+#include "app/web/visible_time.h"
+
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/web/visible_time.h"
 #include "dice/board.h"
 #include "dice/clock.h"
 #include "dice/game_step.h"
@@ -123,6 +125,43 @@ TEST(VisibleTimeTest, TimeThatIsNoNumberReadsAsNoTime) {
     EXPECT_EQ(clock.ticksAt(std::numeric_limits<double>::quiet_NaN()), 5);
     EXPECT_EQ(clock.ticksAt(std::numeric_limits<double>::infinity()), 5);
     EXPECT_EQ(clock.ticksAt(4.0), 5) << "page time before the start";
+}
+
+// A game whose seed is handed out: the clock held for the first frame's two
+// readings, and the second, the seed of rand, exactly the seed, however the
+// page's time falls in its milliseconds and however long the readings take.
+TEST(VisibleTimeTest, HeldStartReadsTheSeedExactly) {
+    constexpr std::int32_t SEED = 1073741823;
+    for (const double originMs : {1797937026060.0, 1797937026060.999, 0.4999}) {
+        for (const double stepMs : {0.0001, 0.5, 0.9999, 1.0, 37.25}) {
+            for (const bool hiddenAtStart : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "origin " << originMs << ", " << stepMs
+                                                << " ms a reading, hidden " << hiddenAtStart);
+                VisibleTime clock;
+                double pageMs = 812.9999;
+                clock.start(SEED, originMs, pageMs, hiddenAtStart);
+                clock.heldReadings = 2;
+                std::vector<double> readAtMs;
+                std::vector<std::int32_t> readings;
+                for (int n = 0; n < 6; ++n) {
+                    pageMs += stepMs;
+                    readAtMs.push_back(pageMs);
+                    readings.push_back(clock.read(pageMs));
+                }
+                EXPECT_EQ(readings[0], SEED);
+                EXPECT_EQ(readings[1], SEED) << "the seed of rand";
+                // From the seed's reading on, the wall clock's whole milliseconds.
+                const double seedWallMs = originMs + readAtMs[1];
+                const double phase = seedWallMs - std::floor(seedWallMs);
+                for (std::size_t n = 2; n < readings.size(); ++n) {
+                    const double visibleMs = hiddenAtStart ? 0.0 : readAtMs[n] - readAtMs[1];
+                    EXPECT_EQ(readings[n],
+                              SEED + static_cast<std::int32_t>(std::floor(phase + visibleMs)))
+                        << "reading " << n;
+                }
+            }
+        }
+    }
 }
 
 // The game's rules on the web clock: a page whose time runs on while the game
