@@ -5,7 +5,8 @@
 benchmarks: a built folder served on 127.0.0.1 as a careful host serves it.
 HTTP/1.1 with connections kept open; each file's gzipped copy (name.gz, made
 by the build) sent with Content-Encoding: gzip to a browser that takes it;
-the right types; the strict Content-Security-Policy on every answer; the
+the right types; the strict Content-Security-Policy on every answer (with
+the leaderboard's origin to connect to, for a page that names one); the
 files named by their content's hash cached for a year, the others
 (index.html, sw.js, the manifest, the icons) checked again on every use.
 
@@ -22,11 +23,27 @@ import functools
 import gzip
 import http.server
 import io
+import json
 import os
 import re
 import sys
+import urllib.parse
 
 CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
+
+
+def policy_for(folder):
+    """The strict policy, and for a page made to offer a leaderboard (its
+    leaderboard.json beside index.html) the server's origin to connect to."""
+    try:
+        with open(os.path.join(folder, "leaderboard.json"), encoding="utf-8") as f:
+            server = json.load(f)["server"]
+    except (OSError, ValueError, KeyError, TypeError):
+        return CSP
+    origin = urllib.parse.urlsplit(server)
+    if origin.scheme not in ("http", "https") or not origin.netloc:
+        return CSP
+    return "%s; connect-src 'self' %s://%s" % (CSP, origin.scheme, origin.netloc)
 
 # The page's script, stylesheet, the game's script and program: page.3f9a1c2e.js.
 HASHED = re.compile(r"\.[0-9a-f]{8}\.(js|css|wasm)$")
@@ -124,13 +141,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--policy", default=CSP, help="in place of the strict policy")
+    parser.add_argument("--policy", help="in place of the strict policy")
     parser.add_argument("--gzip", action="store_true",
                         help="also compress what has no gzipped copy from the build")
     parser.add_argument("--play", action="store_true",
                         help="say the address to open, as make play-web does")
     args = parser.parse_args()
-    PageHandler.policy = args.policy
+    PageHandler.policy = args.policy or policy_for(args.folder)
     PageHandler.compress_the_rest = args.gzip
     handler = functools.partial(PageHandler, directory=args.folder)
     try:

@@ -5,8 +5,9 @@
 
 // make leaderboard: the whole leaderboard on this machine. A PostgreSQL cluster under
 // DIR/postgres (made on first use; on 127.0.0.1 only, its socket in a fresh folder of DIR),
-// the server and a worker (their logs in DIR), and the page of WEB_DIR served on
-// 127.0.0.1 with a leaderboard.json that names the server. Ctrl-C stops all of them.
+// the server and a worker (their logs in DIR), and the page of WEB_DIR, made into one that
+// names the server (DIR/site, configure-page.js), served on 127.0.0.1 under its policy.
+// Ctrl-C stops all of them.
 // PORT picks the page's port (else a free one); the server takes a free one.
 // Usage: node server/tools/run-local.js DIR WEB_DIR WEB_BUILD_DIR
 
@@ -19,6 +20,7 @@ const path = require('node:path');
 const readline = require('node:readline');
 
 const {startCluster} = require('./cluster');
+const {configurePage, pagePolicy} = require('./configure-page');
 
 const BIN = path.join(__dirname, '..', 'bin');
 const TYPES = {
@@ -38,16 +40,17 @@ function freePort() {
   });
 }
 
-// The page's files as they are, and leaderboard.json from memory.
-function servePage(webDir, port, leaderboard) {
-  const root = path.resolve(webDir);
+// The page's files as they are, under the policy that `site()` gives with its folder, once
+// the page is asked for (the folder is made once the server's address is known).
+function servePage(port, site) {
   const server = http.createServer((request, response) => {
-    const route = decodeURIComponent(new URL(request.url, 'http://page').pathname);
-    if (route === '/leaderboard.json') {
-      response.writeHead(200, {'content-type': TYPES['.json'], 'cache-control': 'no-store'});
-      response.end(JSON.stringify(leaderboard()));
+    if (site() === null) {
+      response.writeHead(503, {'content-type': 'text/plain'});
+      response.end('starting\n');
       return;
     }
+    const {root, policy} = site();
+    const route = decodeURIComponent(new URL(request.url, 'http://page').pathname);
     const file = path.resolve(root, `.${route.endsWith('/') ? `${route}index.html` : route}`);
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) ||
         !fs.statSync(file).isFile()) {
@@ -56,7 +59,7 @@ function servePage(webDir, port, leaderboard) {
       return;
     }
     response.writeHead(200, {'content-type': TYPES[path.extname(file)] ||
-      'application/octet-stream'});
+      'application/octet-stream', 'content-security-policy': policy, 'cache-control': 'no-cache'});
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve, reject) => {
@@ -128,9 +131,8 @@ async function main() {
     stops.push(() => cluster.stop());
     const databaseUrl = await cluster.createDatabase('pipstorm');
 
-    let serverUrl = null;
-    const page = await servePage(webDir, Number(process.env.PORT || 0), () =>
-      ({server: serverUrl}));
+    let site = null;
+    const page = await servePage(Number(process.env.PORT || 0), () => site);
     stops.push(() => new Promise(resolve => page.close(resolve)));
     const pageUrl = `http://127.0.0.1:${page.address().port}/`;
 
@@ -145,7 +147,10 @@ async function main() {
     const server = await startProgram('pipstorm-server', env, path.join(dir, 'server.log'),
       /^Server listening at (http:\/\/127\.0\.0\.1:\d+)$/);
     stops.push(() => stopProgram(server.child));
-    serverUrl = server.found[1];
+    const serverUrl = server.found[1];
+    const siteDir = path.join(dir, 'site');
+    configurePage(webDir, siteDir, serverUrl);
+    site = {root: siteDir, policy: pagePolicy(serverUrl)};
     const worker = await startProgram('pipstorm-worker', env, path.join(dir, 'worker.log'),
       /^worker ready$/);
     stops.push(() => stopProgram(worker.child));
