@@ -19,9 +19,11 @@ import urllib.request
 import pytest
 
 from game_page import GAME_TITLE, VIOLATIONS_JS, WAIT_S, GamePage
+from page_server import CSP
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RUN_LOCAL = os.path.join(ROOT, "server", "tools", "run-local.js")
+CONFIGURE_PAGE = os.path.join(ROOT, "server", "tools", "configure-page.js")
 WEB_BUILD = os.environ.get("PIPSTORM_WEB_BUILD_DIR", os.path.join(ROOT, "build", "web-build"))
 # The game's pace. The server refuses a frame that steps less than 4 ms, as no display draws
 # faster; headless Chromium's frames come when its main thread lets them, on a busy machine
@@ -66,6 +68,26 @@ def leaderboard(web_dir):
             run.wait()
         run.stdout.close()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def policies(url):
+    """The policy a page's server sends, and the one its markup carries."""
+    with urllib.request.urlopen(url) as answer:
+        header = answer.headers["Content-Security-Policy"]
+        meta = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"',
+                         answer.read().decode())
+    return header, meta and meta.group(1)
+
+
+def test_only_a_page_made_for_a_board_connects_to_it(serve, web_dir, tmp_path):
+    assert policies(serve(web_dir).url) == (CSP, CSP), "the built page's policy changed"
+    site = str(tmp_path / "site")
+    subprocess.run(["node", CONFIGURE_PAGE, web_dir, site, "https://api.example.org:8443/x"],
+                   check=True, stdout=subprocess.DEVNULL)
+    board = CSP + "; connect-src 'self' https://api.example.org:8443"
+    assert policies(serve(site).url) == (board, board)
+    with open(os.path.join(site, "leaderboard.json"), encoding="utf-8") as f:
+        assert json.load(f) == {"server": "https://api.example.org:8443"}
 
 
 def text_of(page, selector):
@@ -120,6 +142,14 @@ def test_a_daily_game_is_ranked_once_the_server_has_replayed_it(chromium, leader
     assert [(e["name"], e["score"]) for e in day["entries"]] == [("Ann", score)], day
     assert page.js("return localStorage.getItem('pipstorm-daily-v1')").find('"waiting":null') > 0
     assert page.js("return window.violations") == []
+    # Share: the rank and the replay.
+    page.js("Object.defineProperty(navigator, 'share', {value: undefined});"
+            "window.copied = null;"
+            "navigator.clipboard.writeText = text => { window.copied = text; return Promise.resolve(); };"
+            "document.getElementById('share').click()")
+    copied = page.wait("Share", lambda: page.js("return window.copied"))
+    assert copied.startswith("Pipstorm, today's board: rank 1 with %d point" % score), copied
+    assert "#replay=" in copied, copied
     # The page made to name the board is still one release, whole: its service worker installs.
     assert page.driver.execute_async_script(
         "navigator.serviceWorker.ready.then(r => arguments[0](r.active !== null))")
