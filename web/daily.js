@@ -1,15 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Pipstorm authors
 // SPDX-License-Identifier: MIT
 
-// Today's board, on a page whose markup names a leaderboard (leaderboard.json, beside the
-// page): Play today's board on the start card asks the server for the day's seed, and the
-// game starts from it; once its time is up its record goes to the server, which plays it
-// again before it gives a rank. A record the network did not take is kept, and sent again.
+// Today's board, a script of its own that only a page made to name a leaderboard loads
+// (server/tools/configure-page.js), after the page's: the page without one is the game alone.
+// Play today's board on the start card asks the server for the day's seed, and starts the
+// game from it, as Play does; once its time is up its record goes to the server, which plays
+// it again before it gives a rank. A record the network did not take is kept, and sent again.
+// It reaches the page through what a player's own game goes through too: the card's Play,
+// the calls on Emscripten's Module, Share's button.
 
 import {announce} from './announce.js';
 import {pageAddress, points} from './common.js';
 import {MAX_LINK_TEXT, encodeRecord, replayAddress} from './replay_link.js';
-import {offerShareText} from './share.js';
 
 // One JSON value, {player, name, waiting}: the anonymous id the server gave, the name last
 // played under, and the record not yet taken ({id, token, day, name, record, score}) or null.
@@ -31,6 +33,7 @@ let lastSecondsLeft = Infinity;
 let retryTimer = null;
 
 const over = document.getElementById('over');
+const share = document.getElementById('share');
 let part = null; // on the start card
 let nameField = null;
 let note = null; // on the start card
@@ -120,11 +123,10 @@ async function fetchAttempt() {
       say(note, 'Today\'s board refused the game: ' + (answer.error || status) + '.');
       return false;
     }
-    attempt = {id: answer.id, token: answer.token, day: answer.day, name};
+    attempt = {id: answer.id, token: answer.token, day: answer.day, name, seed: answer.seed};
     stored.player = answer.player;
     stored.name = name;
     writeStored();
-    window.Module.issuedSeed = answer.seed;
     note.textContent = '';
     return true;
   } catch (error) {
@@ -146,7 +148,7 @@ function entryItem(entry, own) {
 
 async function showBoard(waiting, rank, ownLink) {
   say(result, `Rank ${rank} on today's board, with ${points(waiting.score)}.`);
-  offerShareText(`Pipstorm, today's board: rank ${rank} with ${points(waiting.score)}.`);
+  share.dataset.text = `Pipstorm, today's board: rank ${rank} with ${points(waiting.score)}.`;
   try {
     const {status, answer} = await ask(`/api/boards/daily/${waiting.day}`);
     if (status !== 200 || !Array.isArray(answer.entries)) {
@@ -214,7 +216,7 @@ async function send() {
 }
 
 // Whether the game just started or finished is the ranked one: a new game (N) leaves it.
-export function noteStatus(secondsLeft) {
+function noteStatus(secondsLeft) {
   if (secondsLeft > lastSecondsLeft) {
     attempt = null;
   }
@@ -222,7 +224,7 @@ export function noteStatus(secondsLeft) {
 }
 
 // A finished game, with its record (or null): sent when it is the ranked one.
-export async function gameFinished(score, record) {
+async function gameFinished(score, record) {
   if (attempt === null) {
     return;
   }
@@ -241,9 +243,24 @@ export async function gameFinished(score, record) {
   send();
 }
 
-// Reads the page's leaderboard.json, when its markup names one, and offers today's board on
-// the start card; `start` starts the game from the card.
-export async function setUpDaily(start) {
+// The game from the day's seed: the program reads it as it starts, and the page's calls on
+// Module tell this script of the game too.
+function startRanked(seed) {
+  const module = window.Module;
+  module.issuedSeed = seed;
+  for (const [name, hear] of [['onStatus', (score, left) => noteStatus(left)],
+    ['onGameOver', gameFinished]]) {
+    const page = module[name];
+    module[name] = (...args) => {
+      page(...args);
+      hear(...args);
+    };
+  }
+  document.getElementById('start-game').click();
+}
+
+// Reads the page's leaderboard.json and offers today's board on the start card.
+async function setUpDaily() {
   const named = document.getElementById('leaderboard');
   if (named === null) {
     return;
@@ -269,7 +286,7 @@ export async function setUpDaily(start) {
   button.addEventListener('click', async () => {
     button.disabled = true;
     if (await fetchAttempt()) {
-      start();
+      startRanked(attempt.seed);
     }
     button.disabled = false;
   });
@@ -285,3 +302,5 @@ export async function setUpDaily(start) {
     }
   });
 }
+
+setUpDaily();

@@ -5,7 +5,6 @@
 // player starts it, then what keeps it for offline play.
 
 import {announce} from './announce.js';
-import * as daily from './daily.js';
 import {showStatus} from './heading.js';
 import {endInput, filterKeys, focusBoard, resumeInput, sendKey, N} from './keys.js';
 import {loadGame, loadingCalls, runAgain, runGame} from './load.js';
@@ -14,7 +13,7 @@ import {allowPause, isPaused, pauseCalls, setUpPause} from './pause.js';
 import {isReplaying, offerReplay, playsAtOnce, readReplayLink, replayCalls, setUpReplay}
   from './replay.js';
 import {setUpShare} from './share.js';
-import {startFromCard, waitForStart} from './start.js';
+import {waitForStart} from './start.js';
 import {offerNewRelease, watchForRelease} from './update.js';
 
 const canvas = document.getElementById('screen');
@@ -49,14 +48,12 @@ function gameOver(score, record) {
   allowPause(false);
   scoreBoard.gameFinished(score);
   offerReplay(record);
-  daily.gameFinished(score, record);
 }
 
 // The game's numbers whenever they change: in the heading, and a game with time left, the
 // player's own, may pause (a new one takes the last one's panel away).
 function status(score, secondsLeft) {
   showStatus(score, secondsLeft);
-  daily.noteStatus(secondsLeft);
   if (!isReplaying() && secondsLeft > 0) {
     scoreBoard.closeGamePanel();
     allowPause(true);
@@ -103,7 +100,6 @@ setUpShare();
 setUpReplay();
 setUpPause();
 watchForRelease();
-daily.setUpDaily(startFromCard);
 document.getElementById('play-again').addEventListener('click', playAgain);
 document.getElementById('restart').addEventListener('click', restart);
 // A replay link's record is read before the game starts, which plays it.

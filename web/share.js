@@ -15,7 +15,6 @@ const dialog = document.getElementById('share-dialog');
 const field = document.getElementById('share-text');
 const copy = document.getElementById('share-copy');
 let shared = null; // the score the button hands over
-let sharedText = null; // or what the page says of it instead (a rank)
 let sharedLink = Promise.resolve(null); // and that game's replay link, once it is made
 
 function scoreText(score) {
@@ -56,7 +55,8 @@ async function copyByHand() {
 }
 
 async function share() {
-  const text = sharedText ?? scoreText(shared);
+  // What a board's script says of the game instead (daily.js: its rank), while it is offered.
+  const text = button.dataset.text ?? scoreText(shared);
   const url = (await sharedLink) ?? pageAddress();
   note.textContent = '';
   if (typeof navigator.share === 'function') {
@@ -81,14 +81,9 @@ async function share() {
 // From the end of a game on, the button shares that game's score.
 export function offerShare(score) {
   shared = score;
-  sharedText = null;
+  delete button.dataset.text;
   sharedLink = Promise.resolve(null);
   note.textContent = '';
-}
-
-// What Share says of the game just offered, in place of its score: its rank on a board.
-export function offerShareText(text) {
-  sharedText = text;
 }
 
 // The replay link of the game just offered: a promise of its address, or of null for none.

@@ -23,14 +23,6 @@ function startsTheGame(event) {
   return key !== ESCAPE && GAME_KEYS.includes(key);
 }
 
-let startNow = () => {};
-
-// Starts the game from the card, as Play does: for a game that had to wait for something
-// first (today's board, its seed).
-export function startFromCard() {
-  startNow();
-}
-
 // Shows the card, with How to play folded for a player who has played before; resolves once
 // the player starts.
 export function waitForStart(returning) {
@@ -38,7 +30,7 @@ export function waitForStart(returning) {
   card.hidden = false;
   play.focus({preventScroll: true});
   return new Promise(resolve => {
-    const start = startNow = () => {
+    const start = () => {
       if (card.hidden) {
         return;
       }
@@ -55,7 +47,7 @@ export function waitForStart(returning) {
       return true;
     });
     // Play's click, or a tap anywhere on the card but How to play, which folds and unfolds,
-    // and today's board, which starts once it has its seed.
+    // and today's board (daily.js), which starts the game itself once it has the seed.
     card.addEventListener('click', event => {
       if (!help.contains(event.target) && event.target.closest('#daily') === null) {
         start();

@@ -149,7 +149,7 @@ async function main() {
     stops.push(() => stopProgram(server.child));
     const serverUrl = server.found[1];
     const siteDir = path.join(dir, 'site');
-    configurePage(webDir, siteDir, serverUrl);
+    configurePage(webDir, webBuild, siteDir, serverUrl);
     site = {root: siteDir, policy: pagePolicy(serverUrl)};
     const worker = await startProgram('pipstorm-worker', env, path.join(dir, 'worker.log'),
       /^worker ready$/);

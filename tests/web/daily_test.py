@@ -82,7 +82,8 @@ def policies(url):
 def test_only_a_page_made_for_a_board_connects_to_it(serve, web_dir, tmp_path):
     assert policies(serve(web_dir).url) == (CSP, CSP), "the built page's policy changed"
     site = str(tmp_path / "site")
-    subprocess.run(["node", CONFIGURE_PAGE, web_dir, site, "https://api.example.org:8443/x"],
+    subprocess.run(["node", CONFIGURE_PAGE, web_dir, WEB_BUILD, site,
+                    "https://api.example.org:8443/x"],
                    check=True, stdout=subprocess.DEVNULL)
     board = CSP + "; connect-src 'self' https://api.example.org:8443"
     assert policies(serve(site).url) == (board, board)
