@@ -219,6 +219,9 @@ async function send() {
 function noteStatus(secondsLeft) {
   if (secondsLeft > lastSecondsLeft) {
     attempt = null;
+    if (result.parentNode === over) {
+      result.remove(); // the next game's panel is that game's alone
+    }
   }
   lastSecondsLeft = secondsLeft;
 }
