@@ -7,6 +7,7 @@ Chromium, sped up, and the page shows the rank the server gave once it had
 played the record again; the network failing as the record goes keeps the
 game, and the page sends it once the server answers again."""
 
+import datetime
 import json
 import os
 import re
@@ -138,8 +139,8 @@ def test_a_daily_game_is_ranked_once_the_server_has_replayed_it(chromium, leader
     assert entries[0][0].startswith("1. Ann %d" % score), entries
     assert entries[0][1] and "#replay=" in entries[0][1], "no Watch for the player's game"
     # The server's own word: the attempt's record was re-run and ranked at the score shown.
-    day = json.loads(urllib.request.urlopen(api + "/api/boards/daily/" + page.js(
-        "return new Date().toISOString().slice(0, 10)")).read())
+    today = datetime.datetime.now(datetime.timezone.utc).date().isoformat()
+    day = json.loads(urllib.request.urlopen(api + "/api/boards/daily/" + today).read())
     assert [(e["name"], e["score"]) for e in day["entries"]] == [("Ann", score)], day
     assert page.js("return localStorage.getItem('pipstorm-daily-v1')").find('"waiting":null') > 0
     assert page.js("return window.violations") == []
@@ -160,8 +161,8 @@ def test_a_record_the_network_drops_is_kept_and_sent_again(chromium, leaderboard
     url, api = leaderboard
     page = GamePage(chromium(), speed=PLAY_SPEED)
     start_daily(page, url, "Bo")
-    # The server's address refuses connections from the game's end on (the page's own fetch
-    # goes through a stand-in that fails while told to).
+    # From now on the server cannot be reached: the page's fetch goes through a stand-in that
+    # fails for the server's address while told to.
     page.js("""
       const realFetch = window.fetch;
       window.offline = true;
