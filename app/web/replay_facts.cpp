@@ -74,24 +74,38 @@ bool isKeyPress(LoopAction action) {
     return action != LoopAction::ProbeReport && action != LoopAction::NewGame;
 }
 
+// A browser's frames come when its main thread is free: one late frame is
+// followed by one that comes soon after it, so a single short step says
+// nothing. What no display does is step short frame after frame.
+constexpr std::int32_t FRAMES_IN_RUN = 10;
+
 // Each press at the game-clock time of the frame that ends its pass (ms since
-// gameStartMs), and the shortest step from one frame's reading to the next. A
-// pass's frame takes its last reading. Pass 0's frame is measured from
-// gameStart, which is no frame, so a record of one pass has no step: it is
-// reported as the largest value.
+// gameStartMs); the shortest step from one frame's reading to the next, and
+// the shortest span of FRAMES_IN_RUN steps in a row. A pass's frame takes its
+// last reading. Pass 0's frame is measured from gameStart, which is no frame,
+// so a record of one pass has no step, and one of fewer than FRAMES_IN_RUN + 1
+// passes no run: each is reported as the largest value.
 void appendTimes(const ReplayRecord& record, std::int32_t gameStartMs) {
     const std::int32_t passes = record.passCount();
     std::int32_t shortestStepMs = std::numeric_limits<std::int32_t>::max();
+    std::int32_t shortestRunMs = std::numeric_limits<std::int32_t>::max();
     for (std::int32_t pass = 1; pass < passes; ++pass) {
         const std::int32_t stepMs = wrapSub(record.passEndMs(pass), record.passEndMs(pass - 1));
-        if (stepMs < shortestStepMs) {
-            shortestStepMs = stepMs;
+        shortestStepMs = std::min(shortestStepMs, stepMs);
+        if (pass >= FRAMES_IN_RUN) {
+            const std::int32_t runMs =
+                wrapSub(record.passEndMs(pass), record.passEndMs(pass - FRAMES_IN_RUN));
+            shortestRunMs = std::min(shortestRunMs, runMs);
         }
     }
     appendField("passes");
     appendNumber(passes);
     appendField("shortestStepMs");
     appendNumber(shortestStepMs);
+    appendField("framesInRun");
+    appendNumber(FRAMES_IN_RUN);
+    appendField("shortestRunMs");
+    appendNumber(shortestRunMs);
     appendField("pressMs");
     facts += '[';
     bool first = true;
@@ -120,7 +134,8 @@ void appendTimes(const ReplayRecord& record, std::int32_t gameStartMs) {
 //   seedMs          the new game's first clock reading, the seed of rand; null
 //                   for a record that does not begin its game as a recorder does
 //   frameHash       the hash of the last frame drawn, 16 hex digits
-//   passes, shortestStepMs, pressMs   as appendTimes says
+//   passes, shortestStepMs, framesInRun, shortestRunMs, pressMs
+//                   as appendTimes says
 // The text stays valid until the next call.
 extern "C" const char* replayFacts(const std::uint8_t* bytes, std::size_t size) {
     facts = "{";

@@ -10,7 +10,9 @@
 const GAME_LENGTH_MS = 180000;
 // A player's hands: no one presses more keys than this within any one second.
 const MAX_PRESSES_PER_SECOND = 20;
-// No display draws frames faster than this (240 Hz steps 4 or 5 ms on the page's clock).
+// No display draws frames faster than this (240 Hz steps 4 or 5 ms on the page's clock),
+// taken over a run of frames (facts.framesInRun): a browser's late frame is followed by
+// one that comes soon after it, so one short step alone is an honest player's.
 const MIN_FRAME_STEP_MS = 4;
 
 // The most presses within any span shorter than a second, from their game-clock times.
@@ -39,9 +41,14 @@ function judge(facts, attempt) {
   if (!facts.whole) {
     return refuse(`the record does not replay as it claims: ${facts.reason}`);
   }
-  if (facts.shortestStepMs < MIN_FRAME_STEP_MS) {
-    return refuse(`a frame of the record steps ${facts.shortestStepMs} ms, ` +
-      `less than the ${MIN_FRAME_STEP_MS} ms of the fastest display`);
+  if (facts.shortestStepMs < 0) {
+    return refuse(`a frame of the record steps ${facts.shortestStepMs} ms: ` +
+      'its clock runs backwards');
+  }
+  const runFloorMs = facts.framesInRun * MIN_FRAME_STEP_MS;
+  if (facts.shortestRunMs < runFloorMs) {
+    return refuse(`${facts.framesInRun} frames of the record in a row step ` +
+      `${facts.shortestRunMs} ms, less than the ${runFloorMs} ms of the fastest display`);
   }
   const presses = mostPressesInASecond(facts.pressMs);
   if (presses > MAX_PRESSES_PER_SECOND) {

@@ -108,6 +108,15 @@ describe('a record that replays as it claims', () => {
     assert.equal(closed.entries[0].replay, `${PAGE_URL}#replay=${record.text}`);
   });
 
+  test('counts with a late frame now and then, each followed by one soon after', async () => {
+    const attempt = await newAttempt('open');
+    const record = await recordText(attempt.seed, {lateEvery: 50});
+    assert.equal((await send(attempt, record.text)).statusCode, 202);
+    const verdict = await verdictOf(attempt);
+    assert.equal(verdict.state, 'accepted', verdict.reason);
+    assert.equal(verdict.score, record.score);
+  });
+
   test('the daily seed is the same for every attempt of the day, open ones are fresh',
     async () => {
       const [a, b] = [await newAttempt('daily'), await newAttempt('daily')];
@@ -128,7 +137,7 @@ describe('a record that does not count', () => {
     {name: 'presses keys faster than a player can', play: {presses: 25},
       reason: /2[1-9] key presses within one second, more than the 20/},
     {name: 'steps its frames faster than any display', play: {hz: 500},
-      reason: /a frame of the record steps 2 ms, less than the 4 ms/},
+      reason: /10 frames of the record in a row step 20 ms, less than the 40 ms/},
   ];
   for (const {name, play, seedOffset = 0, reason} of cases) {
     test(name, async () => {

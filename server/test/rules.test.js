@@ -36,14 +36,14 @@ test('presses are counted over any span shorter than a second', () => {
 test('a whole record from the seed counts; the first fault found is the reason', () => {
   const attempt = {seed: 77};
   const whole = {read: true, whole: true, reason: null, score: 312, seedMs: 77,
-    shortestStepMs: 4, pressMs: Array.from({length: MAX_PRESSES_PER_SECOND}, () => 900)};
+    shortestStepMs: 0, framesInRun: 10, shortestRunMs: 40, pressMs: Array.from({length: MAX_PRESSES_PER_SECOND}, () => 900)};
   assert.deepEqual(judge(whole, attempt), {accepted: true, score: 312});
   const cases = [
     [{read: false, reason: 'a record of an unknown version'}, /^the record is damaged: a rec/],
     [{seedMs: 78, whole: false}, /not played from this attempt's seed/],
     [{whole: false, reason: 'the record claims another score'}, /claims another score$/],
-    [{shortestStepMs: 3}, /steps 3 ms/],
-    [{shortestStepMs: -16}, /steps -16 ms/],
+    [{shortestRunMs: 39}, /10 frames of the record in a row step 39 ms, less than the 40/],
+    [{shortestStepMs: -16}, /steps -16 ms: its clock runs backwards/],
     [{pressMs: [...whole.pressMs, 1899]}, /21 key presses within one second/],
   ];
   for (const [fault, reason] of cases) {

@@ -67,14 +67,14 @@ let recordLink;
 
 // The link text of a three-minute game from `seed`, played by the game's own code (the
 // web build's scripted_game): `hz` frames a second, `presses` arrows a second, claiming
-// its score plus `claimExtra`.
-async function recordText(seed, {hz = 60, presses = 3, claimExtra = 0} = {}) {
+// its score plus `claimExtra`, every `lateEvery`-th frame late (0: none).
+async function recordText(seed, {hz = 60, presses = 3, claimExtra = 0, lateEvery = 0} = {}) {
   recordLink ??= await import(pathToFileURL(path.join(ROOT, 'web', 'replay_link.js')).href);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pipstorm-record-'));
   try {
     const file = path.join(dir, 'record');
     const {stdout} = await run(process.execPath, [SCRIPTED_GAME, file, String(seed),
-      String(hz), String(presses), String(claimExtra)]);
+      String(hz), String(presses), String(claimExtra), String(lateEvery)]);
     const score = Number(/^score (\d+)/.exec(stdout)[1]);
     return {text: await recordLink.encodeRecord(fs.readFileSync(file)), score};
   } finally {

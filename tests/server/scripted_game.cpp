@@ -49,17 +49,21 @@ const FrameTarget NO_DRAWING{noPixels, presentNothing, nullptr};
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 5 && argc != 6) {
-        std::puts("usage: scripted_game OUT SEED HZ PRESSES [CLAIM_EXTRA]");
+    if (argc < 5 || argc > 7) {
+        std::puts("usage: scripted_game OUT SEED HZ PRESSES [CLAIM_EXTRA [LATE_EVERY]]");
         return 2;
     }
     const auto seedMs = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
     const double hz = std::strtod(argv[3], nullptr);
     const double presses = std::strtod(argv[4], nullptr);
     const auto claimExtra =
-        argc == 6 ? static_cast<std::int32_t>(std::strtol(argv[5], nullptr, 10)) : 0;
-    if (hz <= 0.0 || presses < 0.0) {
-        std::puts("scripted_game: HZ must be above 0 and PRESSES at least 0");
+        argc >= 6 ? static_cast<std::int32_t>(std::strtol(argv[5], nullptr, 10)) : 0;
+    // Every LATE_EVERY-th frame comes LATE_MS late, as a busy browser's does,
+    // and the next one on time: a long step, then a short one.
+    const long lateEvery = argc == 7 ? std::strtol(argv[6], nullptr, 10) : 0;
+    constexpr double LATE_MS = 14.0;
+    if (hz <= 0.0 || presses < 0.0 || lateEvery < 0) {
+        std::puts("scripted_game: HZ must be above 0, PRESSES and LATE_EVERY at least 0");
         return 2;
     }
     FakeClock clock;
@@ -78,8 +82,10 @@ int main(int argc, char* argv[]) {
     std::int32_t pressed = 0;
     const std::vector<std::uint8_t>* record = nullptr;
     while (record == nullptr) {
+        const bool late = lateEvery > 0 && passes % lateEvery == lateEvery - 1;
+        const double frameMs = late ? pageMs + LATE_MS : pageMs;
         clock.ms = static_cast<std::uint32_t>(
-            wrapAdd(seedMs, static_cast<std::int32_t>(std::floor(pageMs))));
+            wrapAdd(seedMs, static_cast<std::int32_t>(std::floor(frameMs))));
         while (pageMs >= nextPressMs) {
             walk = walk * 1103515245u + 12345u;
             player.pending.push_back(MOVES[(walk >> 16) % MOVES.size()]);
