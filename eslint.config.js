@@ -3,7 +3,8 @@
 
 // ESLint for the page's own modules, the scripts that check it, and the
 // leaderboard's server. Emscripten's
-// glue (web/page_calls.js, and the generated pipstorm.js) is not ours to lint.
+// glue (web/page_calls.js, app/web/sdl_key_codes.js, and the generated pipstorm.js) is not ours
+// to lint.
 
 // CommonJS, so that the checkout's package.json leaves every other script
 // node runs here (the build's tools among them) as it finds it.
@@ -11,7 +12,7 @@ const js = require('@eslint/js');
 const globals = require('globals');
 
 module.exports = [
-  {ignores: ['build/', 'node_modules/', 'web/page_calls.js']},
+  {ignores: ['build/', 'node_modules/', 'web/page_calls.js', 'app/web/sdl_key_codes.js']},
   js.configs.recommended,
   {
     files: ['web/**/*.js'],

@@ -3,13 +3,13 @@
 
 // A standard gamepad, polled once a frame and sent to the game as keys.
 
-import {DOWN, LEFT, N, RIGHT, UP, sendKey} from './keys.js';
+import {DOWN, LEFT, NEW_GAME, RIGHT, UP, sendKey} from './keys.js';
 
 // Each d-pad direction is the game's arrow of the same name (up toward the
 // upper right, right toward the lower right, down toward the lower left,
 // left toward the upper left); Start or A is a new game. Buttons 12 to 15
 // are the d-pad, 9 Start, 0 A.
-const PAD_KEYS = [[12, UP], [15, RIGHT], [13, DOWN], [14, LEFT], [9, N], [0, N]];
+const PAD_KEYS = [[12, UP], [15, RIGHT], [13, DOWN], [14, LEFT], [9, NEW_GAME], [0, NEW_GAME]];
 // For each pad's index, the buttons of PAD_KEYS it holds down.
 const padHeld = new Map();
 let toldPollFailed = false;

@@ -4,18 +4,20 @@
 // The keyboard: which key events reach the game, and key events sent on
 // behalf of the other controls.
 
-export const LEFT = 37;
-export const UP = 38;
-export const RIGHT = 39;
-export const DOWN = 40;
-export const N = 78;
+// The game's keys, written by the build from the game's own event table: every key it takes,
+// those that end it, and the key whose press asks for each action.
+import {GAME_KEYS, MOVE_DOWN, MOVE_LEFT, MOVE_RIGHT, MOVE_UP} from 'game-keys';
+
+export {GAME_KEYS, MOVE_DOWN as DOWN, MOVE_LEFT as LEFT, MOVE_RIGHT as RIGHT, MOVE_UP as UP,
+  NEW_GAME, QUIT_KEYS} from 'game-keys';
+
+// The page's own keys: Escape leaves full screen, Enter and Space start, P and Space pause.
 export const ESCAPE = 27;
 export const ENTER = 13;
 export const SPACE = 32;
 export const P = 80;
 
-const ARROWS = [LEFT, UP, RIGHT, DOWN];
-export const GAME_KEYS = [ESCAPE, ...ARROWS, 70, N, 82]; // and F, R
+const ARROWS = [MOVE_LEFT, MOVE_UP, MOVE_RIGHT, MOVE_DOWN];
 
 const canvas = document.getElementById('screen');
 let ended = false;

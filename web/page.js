@@ -6,7 +6,7 @@
 
 import {announce} from './announce.js';
 import {showStatus} from './heading.js';
-import {endInput, filterKeys, focusBoard, resumeInput, sendKey, N} from './keys.js';
+import {NEW_GAME, endInput, filterKeys, focusBoard, resumeInput, sendKey} from './keys.js';
 import {loadGame, loadingCalls, runAgain, runGame} from './load.js';
 import {print, printError} from './log.js';
 import {allowPause, isPaused, pauseCalls, setUpPause} from './pause.js';
@@ -61,8 +61,8 @@ function status(score, secondsLeft) {
 }
 
 function playAgain() {
-  sendKey('keydown', N);
-  sendKey('keyup', N);
+  sendKey('keydown', NEW_GAME);
+  sendKey('keyup', NEW_GAME);
   focusBoard();
 }
 

@@ -6,7 +6,7 @@
 
 import {announce} from './announce.js';
 import {pageAddress, points} from './common.js';
-import {N} from './keys.js';
+import {NEW_GAME} from './keys.js';
 import {MAX_LINK_TEXT, decodeRecordText, encodeRecord, recordTextIn, replayAddress}
   from './replay_link.js';
 import {offerReplayLink} from './share.js';
@@ -128,7 +128,7 @@ export function setUpReplay() {
   leave.addEventListener('click', leaveReplay);
   // N, wherever the focus is, leaves a replay as the New game button does (it sends N).
   window.addEventListener('keydown', event => {
-    if (replaying && event.keyCode === N && !event.repeat &&
+    if (replaying && event.keyCode === NEW_GAME && !event.repeat &&
         !event.ctrlKey && !event.altKey && !event.metaKey) {
       event.preventDefault();
       leaveReplay();

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 // The start card: the game loads behind it and waits until the player starts it, with Play,
-// Enter or Space, a tap on the card, or any of the game's keys but Escape (which would end the
-// game it starts). The key that starts it is the page's, not the game's.
+// Enter or Space, a tap on the card, or any of the game's keys but those that end a game
+// (Escape). The key that starts it is the page's, not the game's.
 
-import {ENTER, ESCAPE, GAME_KEYS, SPACE, focusBoard, giveKeysBack, holdKeys, isControl}
+import {ENTER, GAME_KEYS, QUIT_KEYS, SPACE, focusBoard, giveKeysBack, holdKeys, isControl}
   from './keys.js';
 
 const card = document.getElementById('start');
@@ -20,7 +20,7 @@ function startsTheGame(event) {
   if (key === ENTER || key === SPACE) {
     return !isControl(event.target); // on Play, its own click; on How to play, a fold
   }
-  return key !== ESCAPE && GAME_KEYS.includes(key);
+  return GAME_KEYS.includes(key) && !QUIT_KEYS.includes(key);
 }
 
 // Shows the card, with How to play folded for a player who has played before; resolves once

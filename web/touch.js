@@ -4,12 +4,15 @@
 // Touch: the on-screen controls and swipes on the board, all sent to the game as keys.
 
 import {fitBoard} from './fit.js';
-import {DOWN, LEFT, RIGHT, UP, focusBoard, sendKey} from './keys.js';
+import {DOWN, LEFT, NEW_GAME, RIGHT, UP, focusBoard, sendKey} from './keys.js';
 
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
 const showTouch = document.getElementById('show-touch');
 const coarse = window.matchMedia('(pointer: coarse)');
+
+// The key each control's action (its data-action) is sent as.
+const ACTION_KEYS = {moveLeft: LEFT, moveUp: UP, moveDown: DOWN, moveRight: RIGHT, newGame: NEW_GAME};
 
 // A swipe shorter than this, in CSS pixels, is a tap: nothing.
 const SWIPE_PX = 24;
@@ -22,9 +25,9 @@ function applyTouch() {
   fitBoard();
 }
 
-// A button's press is the key's press, its release the key's release.
+// A button's press is the press of its action's key, its release the key's release.
 function bindButton(button) {
-  const key = Number(button.dataset.key);
+  const key = ACTION_KEYS[button.dataset.action];
   let held = false;
   const release = () => {
     if (held) {
@@ -97,7 +100,7 @@ export function setUpTouch() {
     applyTouch();
   });
   applyTouch();
-  for (const button of controls.querySelectorAll('[data-key]')) {
+  for (const button of controls.querySelectorAll('[data-action]')) {
     bindButton(button);
   }
   watchSwipes();
