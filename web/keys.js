@@ -32,6 +32,10 @@ const kept = new Set();
 // Set when full screen ends: the Escape that ended it may still be held, and
 // its release is the browser's, not the game's. The next Escape press clears it.
 let escapeLeftFullscreen = false;
+// Whether full screen is on as the page last heard (its fullscreenchange). The browser clears
+// document.fullscreenElement first and tells the page later: an Escape in between is still
+// the one that leaves full screen.
+let fullscreenHeard = false;
 
 export function focusBoard() {
   canvas.focus({preventScroll: true});
@@ -91,21 +95,21 @@ function typedInto(target) {
 
 // Escape leaves full screen, and does nothing else: most browsers take its
 // press before the page sees it and hand the page only the release, which
-// would end the game. A press the page does see in full screen leaves it too.
+// would end the game, before or after full screen has gone. A press the page
+// does see in full screen leaves it too.
 function escapeTakenByFullscreen(event) {
   if (event.keyCode !== ESCAPE) {
     return false;
   }
+  const fullscreen = Boolean(document.fullscreenElement) || fullscreenHeard;
   if (event.type === 'keydown') {
-    escapeLeftFullscreen = false;
+    escapeLeftFullscreen = fullscreen;
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
-      escapeLeftFullscreen = true;
-      return true;
     }
-    return false;
+    return fullscreen;
   }
-  if (event.type === 'keyup' && escapeLeftFullscreen) {
+  if (event.type === 'keyup' && (escapeLeftFullscreen || fullscreen)) {
     escapeLeftFullscreen = false;
     return true;
   }
@@ -182,7 +186,8 @@ export function filterKeys() {
     window.addEventListener(type, filterKey, true);
   }
   document.addEventListener('fullscreenchange', () => {
-    if (!document.fullscreenElement) {
+    fullscreenHeard = Boolean(document.fullscreenElement);
+    if (!fullscreenHeard) {
       escapeLeftFullscreen = true;
     }
   });

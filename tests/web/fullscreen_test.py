@@ -3,8 +3,10 @@
 """Full screen in headless Chromium: the button puts the caption, the board
 and its controls on the whole screen, the board refitted; Escape leaves full
 screen and leaves the game running, whether the browser takes its press (as
-browsers do) or the page sees it; outside full screen Escape still ends the
-game; and where the browser has no full screen the button is not shown."""
+browsers do) or the page sees it, also when it comes after the browser has
+left full screen but before the page has heard; outside full screen Escape
+still ends the game; and where the browser has no full screen the button is
+not shown."""
 
 import re
 
@@ -86,18 +88,88 @@ def test_full_screen_and_leaving_it(game, how):
     LEAVES[how](page)
     page.wait("full screen to end by " + how, lambda: page.js(STATE_JS) == [None, "false"])
     assert "keyup 27" not in page.sent_keys(), how + ": the game got the release of Escape"
-    # The game runs on: its clock ticks, no final line, no end notice.
+    runs_on(page, how)
+    page.wait("the board to refit to the window",
+              lambda: page.js("return [innerWidth, innerHeight]") == window)
+    escape_ends_the_game(page)
+
+
+def runs_on(page, how):
+    """The game runs on: its clock ticks, no final line, no end notice."""
     title = page.title()
     page.wait("the clock to tick after " + how, lambda: page.title() != title)
     assert GAME_TITLE.match(page.title()), "caption after %s: %s" % (how, page.title())
     assert "fps=" not in page.log(), how + " ended the game"
     assert page.js("return document.getElementById('ended').hidden"), how + " ended the game"
-    page.wait("the board to refit to the window",
-              lambda: page.js("return [innerWidth, innerHeight]") == window)
-    # Outside full screen Escape is the game's again: its release ends it.
+
+
+def escape_ends_the_game(page):
+    """Outside full screen Escape is the game's again: its release ends it."""
     page_escape(page)
     page.wait("the fps= line", lambda: re.search(r"^fps=", page.log(), re.M))
     page.assert_console_clean()
+
+
+# The browser has left full screen (no fullscreenElement) but has not told the
+# page yet: its fullscreenchange is held at the window, before the document
+# where the page listens, until RELEASE_CHANGE_JS. Every key event the window
+# sees is noted, the page's own filter having seen it first.
+HOLD_CHANGE_JS = """
+window.heldChanges = 0;
+window.holdChange = event => {
+  event.stopPropagation();
+  window.heldChanges += 1;
+};
+window.addEventListener('fullscreenchange', window.holdChange, true);
+window.keysSeen = [];
+for (const type of ['keydown', 'keyup']) {
+  window.addEventListener(type, e => window.keysSeen.push(type + ' ' + e.keyCode), true);
+}
+"""
+RELEASE_CHANGE_JS = """
+window.removeEventListener('fullscreenchange', window.holdChange, true);
+document.getElementById('game').dispatchEvent(new Event('fullscreenchange', {bubbles: true}));
+"""
+
+
+def the_browser_takes_the_press(page):
+    escape_key(page, "keyDown")
+
+
+def the_browser_leaves_before_the_press(page):
+    page.js("document.exitFullscreen()")
+
+
+# How full screen ends before the page hears of it, and which of Escape's
+# events come to the page in between.
+UNHEARD = {
+    "the release after the browser took the press": (the_browser_takes_the_press, ["keyUp"]),
+    "the press and release after the browser left": (the_browser_leaves_before_the_press,
+                                                     ["keyDown", "keyUp"]),
+}
+
+
+@pytest.mark.parametrize("how", UNHEARD)
+def test_escape_before_the_page_hears_full_screen_end(game, how):
+    page = game()
+    page.js(BOARD_KEYS_JS)
+    page.driver.find_element(By.ID, "fullscreen").click()
+    page.wait("full screen", lambda: in_fullscreen(page))
+    page.js(HOLD_CHANGE_JS)
+    leave, events = UNHEARD[how]
+    leave(page)
+    page.wait("full screen to end unheard", lambda: page.js(
+        "return document.fullscreenElement === null && window.heldChanges > 0"))
+    for kind in events:
+        escape_key(page, kind)
+    page.wait("the page to see Escape's release", lambda: page.js(
+        "return window.keysSeen.includes('keyup 27')"))
+    sent = page.sent_keys()
+    assert not [key for key in sent if key.endswith(" 27")], "%s: the game got %s" % (how, sent)
+    page.js(RELEASE_CHANGE_JS)
+    page.wait("the page to hear full screen end", lambda: page.js(STATE_JS) == [None, "false"])
+    runs_on(page, how)
+    escape_ends_the_game(page)
 
 
 NO_FULLSCREEN_JS = """
