@@ -110,21 +110,23 @@ def escape_ends_the_game(page):
     page.assert_console_clean()
 
 
+# Every key event the window sees, the page's own filter having seen it first.
+KEYS_SEEN_JS = """
+window.keysSeen = [];
+for (const type of ['keydown', 'keyup']) {
+  window.addEventListener(type, e => window.keysSeen.push(type + ' ' + e.keyCode), true);
+}
+"""
 # The browser has left full screen (no fullscreenElement) but has not told the
 # page yet: its fullscreenchange is held at the window, before the document
-# where the page listens, until RELEASE_CHANGE_JS. Every key event the window
-# sees is noted, the page's own filter having seen it first.
-HOLD_CHANGE_JS = """
+# where the page listens, until RELEASE_CHANGE_JS.
+HOLD_CHANGE_JS = KEYS_SEEN_JS + """
 window.heldChanges = 0;
 window.holdChange = event => {
   event.stopPropagation();
   window.heldChanges += 1;
 };
 window.addEventListener('fullscreenchange', window.holdChange, true);
-window.keysSeen = [];
-for (const type of ['keydown', 'keyup']) {
-  window.addEventListener(type, e => window.keysSeen.push(type + ' ' + e.keyCode), true);
-}
 """
 RELEASE_CHANGE_JS = """
 window.removeEventListener('fullscreenchange', window.holdChange, true);
@@ -160,16 +162,47 @@ def test_escape_before_the_page_hears_full_screen_end(game, how):
     leave(page)
     page.wait("full screen to end unheard", lambda: page.js(
         "return document.fullscreenElement === null && window.heldChanges > 0"))
+    escape_kept_from_the_game(page, how, events)
+    page.js(RELEASE_CHANGE_JS)
+    page.wait("the page to hear full screen end", lambda: page.js(STATE_JS) == [None, "false"])
+    runs_on(page, how)
+    escape_ends_the_game(page)
+
+
+# Escape's release where the focus is, as the browser hands it to the page.
+ESCAPE_RELEASE_JS = """
+const event = new KeyboardEvent('keyup', {key: 'Escape', code: 'Escape', bubbles: true,
+  cancelable: true});
+Object.defineProperty(event, 'keyCode', {value: 27});
+document.activeElement.dispatchEvent(event);
+"""
+
+
+def test_a_release_before_the_browser_has_left_full_screen(game):
+    """The browser took Escape's press, and the release comes while full
+    screen is still on. Chromium sends no such release for CDP's keys: the
+    page is handed it as the browser would."""
+    page = game()
+    page.js(BOARD_KEYS_JS + KEYS_SEEN_JS)
+    the_button(page)
+    page.wait("full screen", lambda: in_fullscreen(page))
+    how = "a release in full screen"
+    page.js(ESCAPE_RELEASE_JS)
+    escape_kept_from_the_game(page, how, [])
+    the_button(page)
+    page.wait("full screen to end", lambda: page.js(STATE_JS) == [None, "false"])
+    runs_on(page, how)
+    escape_ends_the_game(page)
+
+
+def escape_kept_from_the_game(page, how, events):
+    """Escape's events (CDP's kinds) come to the page, and none reaches the game."""
     for kind in events:
         escape_key(page, kind)
     page.wait("the page to see Escape's release", lambda: page.js(
         "return window.keysSeen.includes('keyup 27')"))
     sent = page.sent_keys()
     assert not [key for key in sent if key.endswith(" 27")], "%s: the game got %s" % (how, sent)
-    page.js(RELEASE_CHANGE_JS)
-    page.wait("the page to hear full screen end", lambda: page.js(STATE_JS) == [None, "false"])
-    runs_on(page, how)
-    escape_ends_the_game(page)
 
 
 NO_FULLSCREEN_JS = """
