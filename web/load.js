@@ -30,6 +30,7 @@ let passes = 0;
 let ran = false;
 let settle = () => {}; // once the game is ready to start or cannot run
 let waiting = () => false; // whether the game's loop waits on purpose (a pause)
+let drawn = () => {}; // once the game's first frame is on the screen
 let pageReady = Promise.resolve(); // the rest of the page, set up before the game's first frame
 
 class LoadFailure extends Error {}
@@ -178,6 +179,7 @@ function firstFrame() {
   allowListeners();
   document.documentElement.classList.add('started');
   performance.mark('pipstorm-first-frame');
+  drawn();
 }
 
 // An error while the game plays stops it only if its loop no longer runs; one from the page's
@@ -233,9 +235,11 @@ function cannotRun() {
 }
 
 // What Emscripten's Module needs to load the game and watch it play, given the page's own
-// answers: ended() after the game's end, and paused(), whether its loop waits on purpose.
-export function loadingCalls({ended, paused}) {
+// answers: firstFrame() once the game's first frame is drawn, ended() after the game's end,
+// and paused(), whether its loop waits on purpose.
+export function loadingCalls({firstFrame: onFirstFrame, ended, paused}) {
   waiting = paused;
+  drawn = onFirstFrame;
   return {
     instantiateWasm,
     onRuntimeInitialized: () => settle(),

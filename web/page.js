@@ -10,6 +10,7 @@ import {NEW_GAME, endInput, filterKeys, focusBoard, resumeInput, sendKey} from '
 import {loadGame, loadingCalls, runAgain, runGame} from './load.js';
 import {print, printError} from './log.js';
 import {allowPause, isPaused, pauseCalls, setUpPause} from './pause.js';
+import {showPictures} from './pictures.js';
 import {isReplaying, offerReplay, playsAtOnce, readReplayLink, replayCalls, setUpReplay}
   from './replay.js';
 import {setUpShare} from './share.js';
@@ -84,7 +85,7 @@ function startGame(replayRecord) {
     onStatus: status,
     ...pauseCalls(),
     ...replayCalls(replayRecord),
-    ...loadingCalls({ended: gameEnded, paused: isPaused}),
+    ...loadingCalls({firstFrame: showPictures, ended: gameEnded, paused: isPaused}),
   };
   // The service worker, and its downloads, wait until the game has what it needs.
   const loaded = loadGame(controls);

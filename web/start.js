@@ -7,6 +7,7 @@
 
 import {ENTER, GAME_KEYS, QUIT_KEYS, SPACE, focusBoard, giveKeysBack, holdKeys, isControl}
   from './keys.js';
+import {showPictures} from './pictures.js';
 
 const card = document.getElementById('start');
 const play = document.getElementById('start-game');
@@ -27,6 +28,7 @@ function startsTheGame(event) {
 // the player starts.
 export function waitForStart(returning) {
   help.open = !returning;
+  showPictures();
   card.hidden = false;
   play.focus({preventScroll: true});
   return new Promise(resolve => {

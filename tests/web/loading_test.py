@@ -79,6 +79,49 @@ def test_loading_shows_its_progress_then_the_game(browser, page_url, web_dir):
         "no mark of the first frame"
 
 
+# Where How to play's pictures below the board, and the heading after them, are laid out, in
+# the document's CSS pixels; kept once at the game's first frame.
+PICTURES_WATCH_JS = """
+window.picturePlaces = () => [...document.querySelectorAll('#help-play img'),
+  document.querySelector('#help-keys h2')].map(e => {
+  const r = e.getBoundingClientRect();
+  return [r.left + scrollX, r.top + scrollY, r.width, r.height];
+});
+new PerformanceObserver(list => {
+  if (list.getEntriesByName('pipstorm-first-frame').length) {
+    window.placesAtFirstFrame = window.picturePlaces();
+  }
+}).observe({type: 'mark'});
+"""
+
+# Each picture fetched, and when, in ms after the first frame.
+PICTURES_ASKED_JS = """
+const frame = performance.getEntriesByName('pipstorm-first-frame')[0].startTime;
+return performance.getEntriesByType('resource').filter(e => /\\/how-[a-z]+\\.png$/.test(e.name))
+  .map(e => [e.name.split('/').pop(), e.startTime - frame]);
+"""
+
+
+def test_a_game_that_plays_at_once_waits_for_no_picture(game, page_url):
+    """With #play (as with a replay link) the start card is skipped: the
+    first frame waits for none of How to play's pictures, which come after
+    it, in the places they held."""
+    page = game(url=page_url + "#play", scripts=[PICTURES_WATCH_JS])
+    page.wait("the first frame", lambda: page.js("return window.placesAtFirstFrame"))
+    page.js("document.getElementById('help-play').scrollIntoView()")
+    page.wait("the pictures", lambda: page.js(
+        "return [...document.querySelectorAll('#help-play img')]"
+        ".every(image => image.complete && image.naturalWidth > 0)"))
+    asked = page.js(PICTURES_ASKED_JS)
+    assert {name for name, _ in asked} == {"how-roll.png", "how-push.png", "how-group.png",
+                                           "how-ones.png"}, asked
+    assert all(after_ms >= 0 for _, after_ms in asked), "asked before the first frame: %s" % asked
+    before = page.js("return window.placesAtFirstFrame")
+    after = page.js("return window.picturePlaces()")
+    assert all(abs(a - b) < 0.01 for was, now in zip(before, after) for a, b in zip(was, now)), \
+        "the help moved as its pictures came: %s, then %s" % (before, after)
+
+
 def test_without_webassembly(chromium, page_url):
     driver = watch_documents(chromium(), FAILURE_WATCH_JS, WATCH_JS, "delete window.WebAssembly;")
     driver.get(page_url)
