@@ -4,8 +4,9 @@
 seen around the board and every control; the game's keys reaching the game
 from wherever the focus is, arrows never scrolling; one polite live region
 that stays quiet while the clock ticks and speaks of a new score and of the
-end; and axe-core finding nothing, on the page and on each of the cards laid
-over the board and in the share dialog."""
+end; axe-core finding nothing, on the page and on each of the cards laid
+over the board and in the share dialog; and the help below the board in one
+order on every screen."""
 
 import json
 
@@ -15,7 +16,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from board_moves import arrow_keys, moves_seen
-from game_page import NOTHING_TAKES_A_LINK_JS
+from game_page import NOTHING_TAKES_A_LINK_JS, PHONE
 from headless_chromium import screenshot
 from score_page import finish_game
 
@@ -201,3 +202,21 @@ def test_the_end_is_said_and_the_page_after_it_is_whole(game, axe_js):
     run_axe(page, axe_js, "the page after the end")
     assert_ring(page, "#restart")
     page.assert_console_clean()
+
+
+# The help's headings as the page lays them out, from the top down.
+HELP_HEADINGS_JS = """
+return [...document.querySelectorAll('#about h2')]
+  .map(h => [h.getBoundingClientRect().top, h.textContent])
+  .sort((a, b) => a[0] - b[0]).map(h => h[1]);
+"""
+
+
+@pytest.mark.parametrize("phone", [None, PHONE], ids=["desktop", "phone"])
+def test_the_help_comes_in_one_order_on_a_desktop_and_a_phone(game, phone):
+    """On a touch screen too, the keys come before touch and gamepad, as they
+    are read out."""
+    page = game(phone=phone, start=False)
+    page.wait("the start card", page.start_card_shown)
+    assert page.js("return document.body.classList.contains('touch')") == (phone is not None)
+    assert page.js(HELP_HEADINGS_JS) == ["How to play", "Keys", "Touch and gamepad", "Details"]
