@@ -6,6 +6,7 @@
 
 import {announce} from './announce.js';
 import {joinChunks} from './common.js';
+import {showPictures} from './pictures.js';
 import {refusedAsUntrusted, scriptUrl} from './script_urls.js';
 
 // The game's files as this release names them (their names carry their hashes): the page asks
@@ -76,6 +77,7 @@ function fail(text, detail = '', retry = true) {
   status.classList.add('failed');
   loading.hidden = true; // also where the stylesheet is missing
   failure.hidden = false;
+  showPictures(); // no card and no frame will come: the help below still shows them
   announce(text);
   settle();
 }

@@ -126,6 +126,10 @@ def test_without_webassembly(chromium, page_url):
     driver = watch_documents(chromium(), FAILURE_WATCH_JS, WATCH_JS, "delete window.WebAssembly;")
     driver.get(page_url)
     expect_failure(driver, "no WebAssembly", "current browser", retry=False)
+    # No card and no frame will come, but the help below still reads with its pictures.
+    assert driver.execute_script(
+        "return [...document.querySelectorAll('#help-play img')]"
+        ".every(image => image.getAttribute('src'))"), "the help's pictures have no source"
 
 
 def html_page(_):
