@@ -12,6 +12,8 @@
 import {announce} from './announce.js';
 import {pageAddress, points} from './common.js';
 import {MAX_LINK_TEXT, encodeRecord, replayAddress} from './replay_link.js';
+// The server's own rule for names, bundled in, so that the two never disagree.
+import {MAX_NAME_CHARACTERS, NAME_RULE, displayName} from '../server/src/names.js';
 
 // One JSON value, {player, name, waiting}: the anonymous id the server gave, the name last
 // played under, and the record not yet taken ({id, token, day, name, record, score}) or null.
@@ -20,11 +22,6 @@ const KEY = 'pipstorm-daily-v1';
 const RETRY_MS = 30000;
 const POLL_MS = 1500;
 const SHOWN_ENTRIES = 10;
-// As the server has it: 1 to 24 letters, digits, spaces and a few marks.
-const NAME = /^[\p{L}\p{M}\p{Nd}][\p{L}\p{M}\p{Nd} .,'_!?-]*$/u;
-const MAX_NAME = 24;
-const NAME_RULE = 'A name is 1 to 24 letters, digits, spaces and the marks . , \' _ ! ? -,' +
-  ' starting with a letter or a digit.';
 
 let server = null; // the API's address, once the page knows it
 let stored = {player: null, name: '', waiting: null};
@@ -72,12 +69,6 @@ function writeStored() {
   }
 }
 
-function displayName(text) {
-  const name = text.normalize('NFC').trim().replace(/ {2,}/g, ' ');
-  const length = [...name].length;
-  return length >= 1 && length <= MAX_NAME && NAME.test(name) ? name : null;
-}
-
 // The server's answer as JSON; Unreachable for no answer, or one a retry may fix.
 async function ask(path, body) {
   let response;
@@ -111,7 +102,7 @@ function makeElement(tag, props = {}, ...children) {
 async function fetchAttempt() {
   const name = displayName(nameField.value);
   if (name === null) {
-    say(note, NAME_RULE);
+    say(note, `${NAME_RULE[0].toUpperCase()}${NAME_RULE.slice(1)}.`);
     nameField.focus();
     return false;
   }
@@ -276,7 +267,7 @@ async function setUpDaily() {
     return; // no board named: the page as without one
   }
   readStored();
-  nameField = makeElement('input', {id: 'daily-name', maxLength: MAX_NAME, autocomplete: 'nickname',
+  nameField = makeElement('input', {id: 'daily-name', maxLength: MAX_NAME_CHARACTERS, autocomplete: 'nickname',
     value: stored.name});
   const button = makeElement('button', {type: 'button', id: 'start-daily',
     textContent: 'Play today\'s board'});

@@ -18,4 +18,4 @@ function displayName(text) {
   return characters >= 1 && characters <= MAX_NAME_CHARACTERS && NAME.test(name) ? name : null;
 }
 
-module.exports = {NAME_RULE, displayName};
+module.exports = {MAX_NAME_CHARACTERS, NAME_RULE, displayName};
