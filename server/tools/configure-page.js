@@ -81,7 +81,7 @@ function configurePage(webDir, webBuildDir, outDir, serverUrl) {
   write('sw.js', releaseWorker(worker, {'index.html': sha256(page), 'daily.js': sha256(script)}));
 }
 
-module.exports = {configurePage, pagePolicy};
+module.exports = {configurePage};
 
 if (require.main === module) {
   const [webDir, webBuildDir, outDir, serverUrl] = process.argv.slice(2);

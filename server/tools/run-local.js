@@ -14,20 +14,15 @@
 const {spawn} = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
-const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
 const readline = require('node:readline');
 
 const {startCluster} = require('./cluster');
-const {configurePage, pagePolicy} = require('./configure-page');
+const {configurePage} = require('./configure-page');
 
 const BIN = path.join(__dirname, '..', 'bin');
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
+const PAGE_SERVER = path.join(__dirname, '..', '..', 'scripts', 'page_server.py');
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -40,31 +35,14 @@ function freePort() {
   });
 }
 
-// The page's files as they are, under the policy that `site()` gives with its folder, once
-// the page is asked for (the folder is made once the server's address is known).
-function servePage(port, site) {
-  const server = http.createServer((request, response) => {
-    if (site() === null) {
-      response.writeHead(503, {'content-type': 'text/plain'});
-      response.end('starting\n');
-      return;
-    }
-    const {root, policy} = site();
-    const route = decodeURIComponent(new URL(request.url, 'http://page').pathname);
-    const file = path.resolve(root, `.${route.endsWith('/') ? `${route}index.html` : route}`);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
-      response.writeHead(404, {'content-type': 'text/plain'});
-      response.end('not found\n');
-      return;
-    }
-    response.writeHead(200, {'content-type': TYPES[path.extname(file)] ||
-      'application/octet-stream', 'content-security-policy': policy, 'cache-control': 'no-cache'});
-    fs.createReadStream(file).pipe(response);
-  });
+// The page made to name the server, served as make play-web serves a page: the policy that
+// page_server.py gives a folder with a leaderboard.json lets it connect to the server.
+function servePage(root, port) {
+  const child = spawn('python3', ['-u', PAGE_SERVER, root, '--port', String(port)],
+    {stdio: ['ignore', 'pipe', 'inherit'], detached: true});
   return new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve(server));
+    readline.createInterface({input: child.stdout}).once('line', () => resolve(child));
+    child.once('exit', code => reject(new Error(`the page's server stopped (${code})`)));
   });
 }
 
@@ -131,10 +109,8 @@ async function main() {
     stops.push(() => cluster.stop());
     const databaseUrl = await cluster.createDatabase('pipstorm');
 
-    let site = null;
-    const page = await servePage(Number(process.env.PORT || 0), () => site);
-    stops.push(() => new Promise(resolve => page.close(resolve)));
-    const pageUrl = `http://127.0.0.1:${page.address().port}/`;
+    const pagePort = Number(process.env.PORT || 0) || await freePort();
+    const pageUrl = `http://127.0.0.1:${pagePort}/`;
 
     const env = {
       ...process.env,
@@ -150,11 +126,12 @@ async function main() {
     const serverUrl = server.found[1];
     const siteDir = path.join(dir, 'site');
     configurePage(webDir, webBuild, siteDir, serverUrl);
-    site = {root: siteDir, policy: pagePolicy(serverUrl)};
+    const page = await servePage(siteDir, pagePort);
+    stops.push(() => stopProgram(page));
     const worker = await startProgram('pipstorm-worker', env, path.join(dir, 'worker.log'),
       /^worker ready$/);
     stops.push(() => stopProgram(worker.child));
-    for (const {child} of [server, worker]) {
+    for (const child of [server.child, worker.child, page]) {
       child.once('exit', () => {
         if (stopping === null) {
           console.error('leaderboard: a program stopped; stopping the rest (logs in ' +

@@ -26,10 +26,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RUN_LOCAL = os.path.join(ROOT, "server", "tools", "run-local.js")
 CONFIGURE_PAGE = os.path.join(ROOT, "server", "tools", "configure-page.js")
 WEB_BUILD = os.environ.get("PIPSTORM_WEB_BUILD_DIR", os.path.join(ROOT, "build", "web-build"))
-# The game's pace. The server refuses a frame that steps less than 4 ms, as no display draws
-# faster; headless Chromium's frames come when its main thread lets them, on a busy machine
-# sometimes within 4 ms at the real pace, so the game plays a few moves eight times as fast,
-# then the rest at sixty times.
+# The game's pace: a few moves eight times as fast, then the rest at sixty times, so that the
+# test is short; the server's frame rule is on the game's clock, which the pace does not touch.
 PLAY_SPEED = 8
 FINISH_SPEED = 60
 
